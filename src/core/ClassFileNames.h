@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Bytes.h"
+
+#include <string>
+
+inline constexpr const char* ClassListFileName = "Classi.zek";
+inline constexpr const char* SkillNamesFileName = "SkillsName.zek";
+inline constexpr const char* GeneralSuffix = "General.zek";
+inline constexpr const char* SkillsSuffix = "Skills.zek";
+
+// A class name that can stand at the front of a plain file name in the working folder: no
+// folder separators, no control characters and none of : * ? " < > |.
+bool isPlainFileName(BytesView className);
+
+// The file of a class: its name followed directly by the suffix, as the system names files.
+// A name that cannot be a plain file name raises EInOutError "Invalid filename".
+std::string classFilePath(BytesView className, const char* suffix);

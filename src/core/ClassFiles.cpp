@@ -1,0 +1,137 @@
+#include "ClassFiles.h"
+
+#include "ClassFileNames.h"
+#include "IoError.h"
+#include "SafeWriter.h"
+#include "TextReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace classfiles {
+
+bool loadClassList(std::vector<Bytes>& names)
+{
+    return readAllLines(ClassListFileName, names);
+}
+
+void saveClassList(const std::vector<Bytes>& names)
+{
+    writeAllLines(ClassListFileName, names);
+}
+
+bool loadSkillNames(SkillTableType& table)
+{
+    auto reader = TextReader::tryOpen(SkillNamesFileName);
+    if (!reader)
+        return false;
+    for (int k = 1; k <= SkillCount; ++k)
+        table[k].SkillName = reader->readLine();
+    reader->close();
+    return true;
+}
+
+void saveSkillNames(const SkillTableType& table)
+{
+    SafeWriter out(SkillNamesFileName);
+    for (int k = 1; k <= SkillCount; ++k)
+        out.writeLine(table[k].SkillName);
+    out.commit();
+}
+
+void loadGeneralFile(BytesView className, GeneralFields& fields)
+{
+    TextReader reader = TextReader::open(classFilePath(className, GeneralSuffix));
+    for (Bytes& field : fields)
+        field = reader.readLine();
+    reader.close();
+}
+
+void saveGeneralFile(BytesView className, const GeneralFields& fields)
+{
+    SafeWriter out(classFilePath(className, GeneralSuffix));
+    for (const Bytes& field : fields)
+        out.writeLine(field);
+    out.commit();
+}
+
+namespace {
+
+void deleteClassFile(BytesView className, const char* suffix)
+{
+    if (isPlainFileName(className))
+        std::remove(classFilePath(className, suffix).c_str());
+}
+
+} // namespace
+
+void deleteGeneralFile(BytesView className)
+{
+    deleteClassFile(className, GeneralSuffix);
+}
+
+void deleteSkillsFile(BytesView className)
+{
+    deleteClassFile(className, SkillsSuffix);
+}
+
+} // namespace classfiles
+
+namespace {
+
+constexpr std::size_t RecordSize = 16;
+
+void putLittleEndian(unsigned char* at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::uint32_t getLittleEndian(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+           std::uint32_t(at[3]) << 24;
+}
+
+} // namespace
+
+void SaveClassSkills(BytesView className, const SkillTableType& table)
+{
+    SafeWriter out(classFilePath(className, SkillsSuffix));
+    for (int k = 1; k <= SkillCount; ++k) {
+        const RecSkillType& entry = table[k];
+        unsigned char record[RecordSize] = {};
+        record[0] = entry.IniSelected ? 1 : 0;
+        putLittleEndian(record + 4, entry.IniSkill);
+        record[8] = entry.MaxSelected ? 1 : 0;
+        putLittleEndian(record + 12, static_cast<std::uint32_t>(entry.MaxSkill));
+        out.write(BytesView(reinterpret_cast<const char*>(record), RecordSize));
+    }
+    out.commit();
+}
+
+void LoadClassSkills(BytesView className, SkillTableType& table)
+{
+    if (!isPlainFileName(className))
+        return; // an open tested in place: silent
+    auto file = InputFile::tryOpen(classFilePath(className, SkillsSuffix));
+    if (!file)
+        return;
+    const std::int64_t size = file->size();
+    std::int64_t position = 0;
+    // Records after the 50th have no entry to go to and are ignored.
+    for (int k = 1; k <= SkillCount && position < size; ++k) {
+        unsigned char record[RecordSize];
+        const std::size_t got = file->readFully(reinterpret_cast<char*>(record), RecordSize);
+        if (got < RecordSize)
+            throw EInOutError(iocode::ReadBeyondEnd, file->path());
+        position += RecordSize;
+        RecSkillType& entry = table[k];
+        entry.IniSelected = record[0] != 0;
+        entry.IniSkill = record[4];
+        entry.MaxSelected = record[8] != 0;
+        entry.MaxSkill = static_cast<std::int32_t>(getLittleEndian(record + 12));
+    }
+    file->close();
+}

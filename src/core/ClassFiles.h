@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SkillTable.h"
+
+#include <vector>
+
+// Readers and writers of the files that hold classes. Every failure that is not an open tested in
+// place raises EInOutError; every write replaces its file safely.
+namespace classfiles {
+
+// False when the class list file cannot be opened; `names` then stays as it was.
+bool loadClassList(std::vector<Bytes>& names);
+void saveClassList(const std::vector<Bytes>& names);
+
+// False when the skill names file cannot be opened; the table then stays as it was.
+bool loadSkillNames(SkillTableType& table);
+void saveSkillNames(const SkillTableType& table);
+
+// Lines missing from the file give empty fields; fields read before a failure stay set.
+void loadGeneralFile(BytesView className, GeneralFields& fields);
+void saveGeneralFile(BytesView className, const GeneralFields& fields);
+
+// Deletions never fail visibly.
+void deleteGeneralFile(BytesView className);
+void deleteSkillsFile(BytesView className);
+
+} // namespace classfiles
+
+// The four value fields of entries 1 to 50 as 16-byte little-endian records.
+void SaveClassSkills(BytesView className, const SkillTableType& table);
+// Silent when the file cannot be opened; only the entries the file holds change.
+void LoadClassSkills(BytesView className, SkillTableType& table);

@@ -1,0 +1,86 @@
+#include "Cp1252.h"
+
+namespace cp1252 {
+namespace {
+
+// Unicode code points of bytes 0x80 to 0x9F; the rest of the byte range is Latin-1.
+constexpr char16_t HighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t codePoint(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0)
+        return HighControls[byte - 0x80];
+    return byte;
+}
+
+bool byteFor(char16_t unit, unsigned char* byte)
+{
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+        *byte = static_cast<unsigned char>(unit);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (HighControls[i] == unit) {
+            *byte = static_cast<unsigned char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString toUnicode(BytesView bytes)
+{
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (unsigned char byte : bytes)
+        *out++ = QChar(codePoint(byte));
+    return text;
+}
+
+Bytes fromUnicode(const QString& text, bool* lossless)
+{
+    Bytes bytes;
+    bytes.reserve(static_cast<size_t>(text.size()));
+    bool allHeld = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unsigned char byte = '?';
+        const char16_t unit = text.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size())
+            ++i; // one character outside the code page, reported once
+        if (!byteFor(unit, &byte)) {
+            byte = '?';
+            allHeld = false;
+        }
+        bytes.push_back(static_cast<char>(byte));
+    }
+    if (lossless)
+        *lossless = allHeld;
+    return bytes;
+}
+
+std::string toUtf8(BytesView bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        const char16_t unit = codePoint(byte);
+        if (unit < 0x80) {
+            utf8.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
+} // namespace cp1252

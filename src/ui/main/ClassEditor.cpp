@@ -1,0 +1,223 @@
+#include "ClassEditor.h"
+
+#include "core/ClassFileNames.h"
+#include "core/ClassFiles.h"
+#include "core/IoError.h"
+#include "core/TextToInteger.h"
+#include "ui/dialogs/DialogParams.h"
+
+GeneralFields initialClassFields()
+{
+    return {"0", "0", "0", "100", "100", "100", "", "", "", "0"};
+}
+
+SkillSheet initialSkillSheet()
+{
+    SkillSheet sheet;
+    for (int n = 1; n <= SkillCount; ++n) {
+        SheetRow& row = sheet[static_cast<size_t>(n - 1)];
+        row.iniText = "0";
+        row.maxText = n <= 21 ? "1000" : (n == 26 ? "99" : "100");
+    }
+    return sheet;
+}
+
+ClassEditor::ClassEditor(DialogParams& params, UserInterface& ui)
+    : fields(initialClassFields()), sheet(initialSkillSheet()), params_(params), ui_(ui)
+{
+}
+
+bool ClassEditor::run(Command command)
+{
+    try {
+        (this->*command)();
+        return true;
+    } catch (const EInOutError& error) {
+        ui_.showIoError(error);
+        return false;
+    }
+}
+
+void ClassEditor::FormCreate()
+{
+    ResetSkillTable(SkillTable);
+    BBCaricaNomiSkillsClick();
+    BBLeggiDaArraySkillsClick();
+    BBCaricaNomiClassiClick();
+}
+
+void ClassEditor::selectFirstClass()
+{
+    if (classList.count() > 0)
+        selectAndLoad(0);
+}
+
+void ClassEditor::selectAndLoad(int index)
+{
+    classList.select(index);
+    CBoxClassiChange();
+}
+
+void ClassEditor::CBoxClassiChange()
+{
+    if (classList.hasSelection())
+        BBReloadThisClassClick();
+}
+
+void ClassEditor::BBReloadThisClassClick()
+{
+    if (!classList.hasSelection()) {
+        ui_.showMessage("Class not Selected");
+        return;
+    }
+    BBCaricaClasseGeneralClick();
+    LoadClassSkills(classList.selectedName(), SkillTable);
+    BBLeggiDaArraySkillsClick();
+}
+
+void ClassEditor::BBSaveThisClassClick()
+{
+    if (!classList.hasSelection()) {
+        ui_.showMessage("No class Selected");
+        return;
+    }
+    BBSalvaNomiClassiClick();
+    BBSalvaClasseGeneralClick();
+    BBCreaArraySkillsClick();
+    SaveClassSkills(classList.selectedName(), SkillTable);
+}
+
+void ClassEditor::BBAddAClassClick()
+{
+    if (!ui_.promptClassName(params_))
+        return;
+    ResetSkillTable(SkillTable);
+    BBLeggiDaArraySkillsClick();
+    BBCaricaNomiSkillsClick();
+    const Bytes name = params_.NewClassName;
+    // A name that cannot be a plain file name would steer the class's files elsewhere.
+    if (name.empty() || !isPlainFileName(name)) {
+        ui_.showMessage("Invalid Class name");
+        return;
+    }
+    classList.select(classList.insertSorted(name));
+    BBSalvaClasseGeneralClick();
+    SaveClassSkills(classList.selectedName(), SkillTable);
+    // Recorded at once, so the new class is still listed at the next start.
+    BBSalvaNomiClassiClick();
+}
+
+void ClassEditor::BBDeleteClassClick()
+{
+    if (!classList.hasSelection()) {
+        ui_.showMessage("You must select a Class first");
+        return;
+    }
+    const Bytes name = classList.selectedName();
+    BBCancellaClasseGeneralClick();
+    classfiles::deleteSkillsFile(name);
+    classList.removeAt(classList.selectedIndex());
+    BBSalvaNomiClassiClick();
+    classList.select(classList.count() > 0 ? 0 : -1);
+    CBoxClassiChange();
+}
+
+void ClassEditor::BBDeleteAllClick()
+{
+    if (!ui_.confirmDeleteAll()) {
+        ui_.showMessage("No");
+        return;
+    }
+    while (classList.count() > 0) {
+        selectAndLoad(0);
+        BBDeleteClassClick();
+    }
+}
+
+void ClassEditor::BBCaricaNomiSkillsClick()
+{
+    if (classfiles::loadSkillNames(SkillTable))
+        BBLeggiDaArraySkillsClick();
+}
+
+void ClassEditor::BBSalvaNomiSkillsClick()
+{
+    BBCreaArraySkillsClick();
+    classfiles::saveSkillNames(SkillTable);
+}
+
+void ClassEditor::BBCreaArraySkillsClick()
+{
+    for (int n = 1; n <= SkillCount; ++n) {
+        const SheetRow& row = sheet[static_cast<size_t>(n - 1)];
+        RecSkillType& entry = SkillTable[n];
+        entry.IniSelected = row.iniChecked;
+        entry.IniSkill = static_cast<std::uint8_t>(TextToInteger(row.iniText));
+        entry.MaxSelected = row.maxChecked;
+        entry.MaxSkill = TextToInteger(row.maxText);
+        entry.SkillName = row.name;
+    }
+}
+
+void ClassEditor::BBLeggiDaArraySkillsClick()
+{
+    for (int n = 1; n <= SkillCount; ++n) {
+        const RecSkillType& entry = SkillTable[n];
+        SheetRow& row = sheet[static_cast<size_t>(n - 1)];
+        row.iniChecked = entry.IniSelected;
+        row.iniText = IntegerToText(entry.IniSkill);
+        row.maxChecked = entry.MaxSelected;
+        row.maxText = IntegerToText(entry.MaxSkill);
+        row.name = entry.SkillName;
+    }
+}
+
+void ClassEditor::BBSalvaNomiClassiClick()
+{
+    classfiles::saveClassList(classList.names());
+}
+
+void ClassEditor::BBCaricaNomiClassiClick()
+{
+    std::vector<Bytes> names;
+    try {
+        classfiles::loadClassList(names);
+    } catch (const EInOutError&) {
+        classList.insertAllSorted(names); // the names read before the failure stay listed
+        throw;
+    }
+    classList.insertAllSorted(names);
+}
+
+void ClassEditor::BBSalvaClasseGeneralClick()
+{
+    if (classList.hasSelection())
+        classfiles::saveGeneralFile(classList.selectedName(), fields);
+}
+
+void ClassEditor::BBCaricaClasseGeneralClick()
+{
+    if (classList.hasSelection())
+        classfiles::loadGeneralFile(classList.selectedName(), fields);
+}
+
+void ClassEditor::BBCancellaClasseGeneralClick()
+{
+    if (classList.hasSelection())
+        classfiles::deleteGeneralFile(classList.selectedName());
+}
+
+void ClassEditor::BBCopiaClassGeneralInRecClick()
+{
+    ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
+    ClassGeneral.ClassNumber = fields[FieldClassNumber];
+    ClassGeneral.PlotItem = fields[FieldPlotItem];
+    ClassGeneral.PlotFlags = fields[FieldPlotFlags];
+    ClassGeneral.MaxStr = fields[FieldMaxStr];
+    ClassGeneral.MaxInt = fields[FieldMaxInt];
+    ClassGeneral.MaxDex = fields[FieldMaxDex];
+    ClassGeneral.Other1 = fields[FieldOther1];
+    ClassGeneral.Other2 = fields[FieldOther2];
+    ClassGeneral.Other3 = fields[FieldOther3];
+    ClassGeneral.TriggerNumber = fields[FieldTriggerNumber];
+}

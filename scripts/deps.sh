@@ -1,5 +1,13 @@
 # Shared by the scripts: installs the Debian packages that are missing (as root), running
-# apt-get update only when something must be installed.
+# apt-get update only when something must be installed. Package lists live in
+# scripts/packages/<purpose>.txt, one package per line.
+skillwright_packages() {
+    local list
+    for list in "$@"; do
+        grep -v '^#' "scripts/packages/$list.txt" | awk 'NF'
+    done
+}
+
 skillwright_install_missing() {
     local missing=()
     local pkg
@@ -14,5 +22,3 @@ skillwright_install_missing() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
-
-SKILLWRIGHT_BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <QString>
+
+class EInOutError;
+class QWidget;
+
+// The application's title: the program file's name without its folder, cut at its first full
+// stop, every letter after the first in lower case ("Skillwright").
+QString applicationTitle();
+
+// A plain modal message box with one OK button, titled with the application's title.
+void showPlainMessage(QWidget* parent, const QString& text);
+
+// The error box for a failed file operation: error icon, the code's text and a full stop.
+void showIoErrorBox(QWidget* parent, const EInOutError& error);
+
+// The "Warning" confirmation of "Delete All": true for Yes.
+bool askDeleteAllConfirmation(QWidget* parent);

@@ -1,29 +1,95 @@
 #include "Dialogs.h"
 
+#include "AboutBox.h"
+#include "AboutCredits.h"
 #include "DialogParams.h"
+#include "MessageBoxes.h"
+#include "ModalResult.h"
+#include "TextViewer.h"
 
-// Placeholder bodies so the main window links; the dialogs follow.
+#include "core/IoError.h"
+#include "script/TemplateEditor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+// Notices the application being told to end, which the help loop must not outlast. Qt closes
+// the open windows on a quit request, which alone would look like a close box.
+class QuitWatch : public QObject
+{
+public:
+    QuitWatch()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+            connect(app, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
+        }
+    }
+
+    bool quitting() const { return quitting_ || QCoreApplication::closingDown(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            quitting_ = true;
+        return false;
+    }
+
+private:
+    bool quitting_ = false;
+};
+
+// A showing ended by the person and not by OK: the help viewer comes back.
+bool showAgain(int result)
+{
+    return result == ModalCancel || result == ModalAll;
+}
+
+} // namespace
+
 void showScriptViewer(DialogParams& params, QWidget* parent)
 {
-    (void)params;
-    (void)parent;
+    TForm5 viewer(params, parent);
+    viewer.exec();
 }
 
 void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
 {
     params.ViewerFile = helpFile;
-    (void)parent;
+    QuitWatch quit;
+    QPointer<TForm5> viewer = new TForm5(params, parent);
+    while (viewer && showAgain(viewer->exec()) && !quit.quitting()) {
+    }
+    delete viewer;
 }
 
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
 {
-    (void)set;
-    (void)params;
-    (void)parent;
+    const TemplateSet& sections = TemplateSets[set];
+    params.EditorSection = sections.section;
+    params.EditorLabel1 = "PARTE 1";
+    params.EditorLabel2 = sections.label2;
+    params.EditorLabel3 = "PARTE 3";
+    params.EditorFile1 = sections.files[0];
+    params.EditorFile2 = sections.files[1];
+    params.EditorFile3 = sections.files[2];
+    try {
+        TForm1 editor(params, parent);
+        editor.exec();
+    } catch (const EInOutError& error) {
+        showIoErrorBox(parent, error); // a template that fails while being read
+    }
 }
 
 void openAboutBox(DialogParams& params, QWidget* parent)
 {
-    (void)params;
-    (void)parent;
+    Bytes* lines[] = {&params.AboutLine1, &params.AboutLine2, &params.AboutLine3};
+    for (std::size_t i = 0; i < 3; ++i)
+        *lines[i] = Bytes(aboutCredits()[i].scrambled);
+    TForm3 box(params, parent);
+    box.exec();
 }

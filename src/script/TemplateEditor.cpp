@@ -1,0 +1,140 @@
+#include "TemplateEditor.h"
+
+#include "TemplateHighlighter.h"
+
+#include "core/Cp1252.h"
+#include "core/IoError.h"
+#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/MemoFile.h"
+#include "ui/dialogs/MessageBoxes.h"
+#include "ui/dialogs/ModalResult.h"
+#include "ui/dialogs/WindowPlacement.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+constexpr QSize OuterSize(675, 537);
+constexpr QPoint FirstPlace(46, 17);
+// Screens this wide or narrower keep the dialog at its first place.
+constexpr int NarrowScreenWidth = 750;
+
+} // namespace
+
+TForm1::TForm1(const DialogParams& params, QWidget* parent) : QDialog(parent), params_(params)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(OuterSize);
+    move(FirstPlace);
+    createControls();
+    FormCreate();
+}
+
+QLabel* TForm1::createLabel(int top)
+{
+    auto* label = new QLabel(this);
+    label->move(24, top);
+    return label;
+}
+
+QPlainTextEdit* TForm1::createMemo(int top, const char* name)
+{
+    auto* memo = new QPlainTextEdit(this);
+    memo->setObjectName(QLatin1String(name));
+    memo->setGeometry(24, top, 617, 130);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new TemplateHighlighter(memo->document());
+    return memo;
+}
+
+void TForm1::createControls()
+{
+    Label1 = createLabel(8);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Memo1 = createMemo(24, "Memo1");
+    Label2 = createLabel(160);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Memo2 = createMemo(176, "Memo2");
+    Label3 = createLabel(312);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Memo3 = createMemo(328, "Memo3");
+
+    BBOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                           QStringLiteral("OK (Save and quit)"), this);
+    BBOk->setObjectName(QStringLiteral("BBOk"));
+    BBOk->setGeometry(152, 464, 145, 25);
+    BBOk->setDefault(true);
+    BBCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                               QStringLiteral("Cancel"), this);
+    BBCancel->setObjectName(QStringLiteral("BBCancel"));
+    BBCancel->setGeometry(352, 464, 139, 25);
+
+    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo2, Memo3);
+    setTabOrder(Memo3, BBOk);
+    setTabOrder(BBOk, BBCancel);
+    connect(BBOk, &QPushButton::clicked, this, &TForm1::BBOkClick);
+    connect(BBCancel, &QPushButton::clicked, this, &TForm1::BBCancelClick);
+}
+
+void TForm1::FormCreate()
+{
+    const QString section = cp1252::toUnicode(params_.EditorSection);
+    setObjectName(section);
+    setWindowTitle(section);
+    QLabel* labels[] = {Label1, Label2, Label3};
+    const Bytes* captions[] = {&params_.EditorLabel1, &params_.EditorLabel2, &params_.EditorLabel3};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setText(cp1252::toUnicode(*captions[i]));
+        labels[i]->adjustSize(); // fits its caption, left edge kept
+    }
+    LoadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
+    LoadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
+    LoadMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm1::FormActivate()
+{
+    if (placed_)
+        return; // once per opening: the dialog stays where the person puts it
+    placed_ = true;
+    setOuterSize(*this, OuterSize);
+    const QSize screen = primaryScreenSize();
+    if (screen.width() > NarrowScreenWidth)
+        centreOnScreen(*this);
+}
+
+void TForm1::BBOkClick()
+{
+    setResult(ModalOk); // before any file: a failed write still closes the dialog
+    try {
+        SaveMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
+        SaveMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
+        SaveMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+    } catch (const EInOutError& error) {
+        showIoErrorBox(this, error);
+    }
+    done(ModalOk);
+}
+
+void TForm1::BBCancelClick()
+{
+    done(ModalCancel);
+}
+
+void TForm1::reject()
+{
+    done(ModalCancel); // Escape and the close box, like Cancel
+}

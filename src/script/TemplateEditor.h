@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+struct DialogParams;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The template editor: the three template files of one script section in three boxes.
+// "OK (Save and quit)" writes them back in order; Cancel and the close box write nothing.
+class TForm1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(const DialogParams& params, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+    QPushButton* BBOk = nullptr;
+    QPushButton* BBCancel = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    QLabel* createLabel(int top);
+    QPlainTextEdit* createMemo(int top, const char* name);
+    void FormCreate();
+    void FormActivate();
+    void BBOkClick();
+    void BBCancelClick();
+
+    const DialogParams& params_;
+    bool placed_ = false;
+};

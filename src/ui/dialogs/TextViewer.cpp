@@ -1,0 +1,154 @@
+#include "TextViewer.h"
+
+#include "DialogParams.h"
+#include "MemoFile.h"
+#include "MessageBoxes.h"
+#include "ModalResult.h"
+#include "WindowPlacement.h"
+
+#include "core/Cp1252.h"
+#include "core/IoError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+constexpr QSize OuterSize(557, 397);
+}
+
+QStringList qtNameFilters(const QString& pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        // Qt reads the patterns from the description's last parentheses: make them the real ones.
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+TForm5::TForm5(const DialogParams& params, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Form5"));
+    setSizeGripEnabled(false);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(OuterSize);
+    createControls();
+    FormCreate(params);
+}
+
+void TForm5::createControls()
+{
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(24, 16, 489, 281);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    BBSaveAs = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                               QStringLiteral("Save As"), this);
+    BBSaveAs->setObjectName(QStringLiteral("BBSaveAs"));
+    BBSaveAs->setGeometry(288, 328, 81, 25);
+
+    BBOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+                           this);
+    BBOk->setObjectName(QStringLiteral("BBOk"));
+    BBOk->setGeometry(136, 328, 75, 25);
+    BBOk->setDefault(true);
+
+    setTabOrder(Memo1, BBSaveAs);
+    setTabOrder(BBSaveAs, BBOk);
+    connect(BBSaveAs, &QPushButton::clicked, this, &TForm5::BBSaveAsClick);
+    connect(BBOk, &QPushButton::clicked, this, &TForm5::BBOkClick);
+}
+
+void TForm5::FormCreate(const DialogParams& params)
+{
+    try {
+        LoadMemoFile(*Memo1, cp1252::toUtf8(params.ViewerFile));
+    } catch (const EInOutError& error) {
+        showIoErrorBox(parentWidget(), error); // the viewer opens all the same
+    }
+}
+
+void TForm5::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm5::FormActivate()
+{
+    if (!sized_) {
+        setOuterSize(*this, OuterSize); // once: the person's own size stays between showings
+        sized_ = true;
+    }
+    centreOnScreen(*this);
+}
+
+void TForm5::BBSaveAsClick()
+{
+    const QString fileName = askSaveFileName();
+    if (!fileName.isEmpty()) {
+        try {
+            SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString());
+        } catch (const EInOutError& error) {
+            showIoErrorBox(this, error);
+        }
+    }
+    done(ModalAll);
+}
+
+QString TForm5::askSaveFileName()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(QString::fromLatin1(ViewerSaveFilter)));
+    if (lastFileName_.isEmpty()) {
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        dialog.selectNameFilter(lastFilter_);
+        dialog.selectFile(lastFileName_);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    lastFileName_ = dialog.selectedFiles().constFirst();
+    lastFilter_ = dialog.selectedNameFilter();
+    return lastFileName_;
+}
+
+void TForm5::BBOkClick()
+{
+    done(ModalOk);
+}
+
+void TForm5::reject()
+{
+    done(ModalCancel); // the close box
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Escape does not end the showing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

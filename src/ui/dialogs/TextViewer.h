@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+struct DialogParams;
+class QPlainTextEdit;
+class QPushButton;
+
+// The file filter of the viewer's save dialog, in the "description|pattern|..." form the program
+// has always used, and the same list as Qt's name filters.
+inline constexpr const char* ViewerSaveFilter = "Text File (*.txt)|*.txt|All Files (*.*)|*.*";
+QStringList qtNameFilters(const QString& pipeFilter);
+
+// The text viewer: one text file in an editable box, saved elsewhere with "Save As", closed with
+// OK. A showing ends with ModalOk (OK), ModalCancel (close box) or ModalAll (after "Save As").
+class TForm5 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm5(const DialogParams& params, QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BBSaveAs = nullptr;
+    QPushButton* BBOk = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void FormCreate(const DialogParams& params);
+    void FormActivate();
+    void BBSaveAsClick();
+    void BBOkClick();
+    // The file name the person confirmed, or empty when the dialog was cancelled.
+    QString askSaveFileName();
+
+    bool sized_ = false;
+    QString lastFileName_;
+    QString lastFilter_;
+};

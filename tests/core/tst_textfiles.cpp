@@ -1,0 +1,206 @@
+// Text files on real bytes: where lines end, what Ctrl-Z does, what the writer puts after each
+// line, and which code a failed open carries.
+#include "Fixtures.h"
+#include "TempWorkspace.h"
+#include "TestTypes.h"
+#include "core/IoError.h"
+#include "core/TextReader.h"
+
+#include <QDir>
+#include <QTest>
+#include <cerrno>
+
+class TestTextFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLines_data();
+    void readsLines();
+    void readingPastTheEndGivesEmptyLines();
+    void writesCrLfAfterEveryLine_data();
+    void writesCrLfAfterEveryLine();
+    void failedOpenCarriesCode_data();
+    void failedOpenCarriesCode();
+    void missingFileIsSilentForTestedOpen();
+    void errorTexts_data();
+    void errorTexts();
+    void errnoToCode_data();
+    void errnoToCode();
+};
+
+void TestTextFiles::readsLines_data()
+{
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<std::vector<Bytes>>("lines");
+
+    const Bytes longLine(70000, 'a'); // longer than one read of the file
+    const Bytes atBoundary(65535, 'b');
+    QTest::newRow("empty file") << Bytes() << std::vector<Bytes>{};
+    QTest::newRow("cr lf after every line")
+        << Bytes("Mage\r\nRanger\r\n") << std::vector<Bytes>{"Mage", "Ranger"};
+    QTest::newRow("last line without line end")
+        << Bytes("Mage\r\nRanger") << std::vector<Bytes>{"Mage", "Ranger"};
+    QTest::newRow("lf only is one line")
+        << Bytes("Mage\nRanger\n") << std::vector<Bytes>{"Mage\nRanger\n"};
+    QTest::newRow("cr alone ends a line")
+        << Bytes("Mage\rRanger") << std::vector<Bytes>{"Mage", "Ranger"};
+    QTest::newRow("only one lf after a cr is skipped")
+        << Bytes("Mage\r\n\nRanger") << std::vector<Bytes>{"Mage", "\nRanger"};
+    QTest::newRow("ctrl-z cuts a line")
+        << Bytes("Mage\r\nRan\x1Ager\r\nRogue\r\n") << std::vector<Bytes>{"Mage", "Ran"};
+    QTest::newRow("ctrl-z at a line start")
+        << Bytes("Mage\r\n\x1ARanger\r\n") << std::vector<Bytes>{"Mage"};
+    QTest::newRow("cr lf cr lf gives an empty last entry")
+        << Bytes("Mage\r\nRanger\r\n\r\n") << std::vector<Bytes>{"Mage", "Ranger", ""};
+    QTest::newRow("high bytes kept")
+        << Bytes("Caf\xE9\x80\r\n") << std::vector<Bytes>{"Caf\xE9\x80"};
+    QTest::newRow("line longer than the read buffer")
+        << longLine + "\r\nend" << std::vector<Bytes>{longLine, "end"};
+    QTest::newRow("cr and lf in different reads")
+        << atBoundary + "\r\nnext" << std::vector<Bytes>{atBoundary, "next"};
+}
+
+void TestTextFiles::readsLines()
+{
+    QFETCH(Bytes, content);
+    QFETCH(std::vector<Bytes>, lines);
+    TempWorkspace ws;
+    ws.write("list.txt", content);
+    std::vector<Bytes> read;
+    QVERIFY(readAllLines("list.txt", read));
+    QCOMPARE(read, lines);
+}
+
+void TestTextFiles::readingPastTheEndGivesEmptyLines()
+{
+    TempWorkspace ws;
+    ws.write("one.txt", "Mage\r\n");
+    TextReader reader = TextReader::open("one.txt");
+    QVERIFY(!reader.eof());
+    QCOMPARE(reader.readLine(), Bytes("Mage"));
+    QVERIFY(reader.eof());
+    QCOMPARE(reader.readLine(), Bytes());
+    QCOMPARE(reader.readLine(), Bytes());
+    QVERIFY(reader.eof());
+}
+
+void TestTextFiles::writesCrLfAfterEveryLine_data()
+{
+    QTest::addColumn<std::vector<Bytes>>("lines");
+    QTest::addColumn<Bytes>("content");
+    QTest::newRow("no lines, no bytes") << std::vector<Bytes>{} << Bytes();
+    QTest::newRow("last line ended too")
+        << std::vector<Bytes>{"Mage", "Ranger"} << Bytes("Mage\r\nRanger\r\n");
+    QTest::newRow("empty line") << std::vector<Bytes>{""} << Bytes("\r\n");
+    QTest::newRow("bytes written as held")
+        << std::vector<Bytes>{Bytes("a\nb\x00\xFF", 5)} << Bytes("a\nb\x00\xFF\r\n", 7);
+}
+
+void TestTextFiles::writesCrLfAfterEveryLine()
+{
+    QFETCH(std::vector<Bytes>, lines);
+    QFETCH(Bytes, content);
+    TempWorkspace ws;
+    ws.write("out.txt", "old content that is longer than the new one\r\n");
+    writeAllLines("out.txt", lines);
+    QCOMPARE(ws.read("out.txt"), content);
+    QCOMPARE(ws.entries(), QStringList{QStringLiteral("out.txt")});
+}
+
+void TestTextFiles::failedOpenCarriesCode_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read missing file") << false << "nothere.txt" << 2 << "File not found.";
+    QTest::newRow("read in missing folder")
+        << false << "nofolder/x.txt" << 3 << "Invalid filename.";
+    QTest::newRow("write in missing folder")
+        << true << "nofolder/x.txt" << 3 << "Invalid filename.";
+    QTest::newRow("read a folder") << false << "folder" << 5 << "File access denied.";
+    QTest::newRow("write over a folder") << true << "folder" << 5 << "File access denied.";
+}
+
+void TestTextFiles::failedOpenCarriesCode()
+{
+    QFETCH(bool, writing);
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    TempWorkspace ws;
+    QVERIFY(QDir().mkdir(QStringLiteral("folder")));
+    const QStringList before = ws.entries();
+    try {
+        if (writing)
+            writeAllLines(name.toStdString(), {"line"});
+        else
+            TextReader::open(name.toStdString());
+        QFAIL("no failure raised");
+    } catch (const EInOutError& error) {
+        QCOMPARE(error.ErrorCode, code);
+        QCOMPARE(QString::fromStdString(error.what()), message);
+    }
+    QCOMPARE(ws.entries(), before);
+}
+
+void TestTextFiles::missingFileIsSilentForTestedOpen()
+{
+    TempWorkspace ws;
+    std::vector<Bytes> lines{"kept"};
+    QVERIFY(!readAllLines("nothere.txt", lines));
+    QCOMPARE(lines, std::vector<Bytes>{"kept"});
+    QVERIFY(!TextReader::tryOpen("nothere.txt").has_value());
+}
+
+void TestTextFiles::errorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("2") << 2 << "File not found.";
+    QTest::newRow("3") << 3 << "Invalid filename.";
+    QTest::newRow("4") << 4 << "Too many open files.";
+    QTest::newRow("5") << 5 << "File access denied.";
+    QTest::newRow("100") << 100 << "Read beyond end of file.";
+    QTest::newRow("101") << 101 << "Disk full.";
+    QTest::newRow("106") << 106 << "Invalid numeric input.";
+    QTest::newRow("other code in decimal") << 32 << "I/O error 32.";
+}
+
+void TestTextFiles::errorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QCOMPARE(QString::fromStdString(ioErrorMessage(code)), message);
+}
+
+void TestTextFiles::errnoToCode_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("creating");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing file") << ENOENT << "x.zek" << false << 2;
+    QTest::newRow("missing folder when reading") << ENOENT << "nofolder/x.zek" << false << 3;
+    QTest::newRow("missing folder when creating") << ENOENT << "x.zek" << true << 3;
+    QTest::newRow("not a folder") << ENOTDIR << "a/x.zek" << false << 3;
+    QTest::newRow("too many open files") << EMFILE << "x.zek" << false << 4;
+    QTest::newRow("permission") << EACCES << "x.zek" << true << 5;
+    QTest::newRow("read-only file system") << EROFS << "x.zek" << true << 5;
+    QTest::newRow("full disk") << ENOSPC << "x.zek" << false << 101;
+    QTest::newRow("quota") << EDQUOT << "x.zek" << false << 101;
+}
+
+void TestTextFiles::errnoToCode()
+{
+    QFETCH(int, error);
+    QFETCH(QString, path);
+    QFETCH(bool, creating);
+    QFETCH(int, code);
+    TempWorkspace ws;
+    QCOMPARE(ioCodeFromErrno(error, path.toStdString(), creating), code);
+}
+
+QTEST_GUILESS_MAIN(TestTextFiles)
+#include "tst_textfiles.moc"

@@ -1,0 +1,19 @@
+#!/bin/sh
+# The menu entry and the AppStream data pass the validators that desktops and software centres
+# apply. Usage: validate-metadata.sh DESKTOP_FILE METAINFO_FILE
+set -eu
+desktop=$1
+metainfo=$2
+
+# desktop-file-validate exits 0 on warnings too; a warning here is a fault as well.
+report=$(desktop-file-validate "$desktop")
+if [ -n "$report" ]; then
+    printf '%s\n' "$report"
+    exit 1
+fi
+
+appstreamcli validate --no-net --explain "$metainfo"
+
+# The launcher named in the menu entry is the one we install.
+grep -qx 'Exec=skillwright-launch' "$desktop"
+echo "metadata valid"

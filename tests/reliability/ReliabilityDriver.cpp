@@ -1,0 +1,217 @@
+// reliability_driver: runs one writing command of the class editor in the current folder, as a
+// person would from the window, and prints what the person was shown, one line each:
+//   error:<text>      the error box of the command
+//   message:<text>    a message box of the command
+//   setup-error:<text> the error box of the steps before the command (start-up, selection)
+// The fault-injection and kill tests start it under strace or kill it.
+#include "Workspace.h"
+#include "core/IoError.h"
+#include "core/TextReader.h"
+#include "ui/dialogs/DialogParams.h"
+#include "ui/main/ClassEditor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ScriptedPerson : public UserInterface
+{
+public:
+    const char* prefix = "setup-";
+    bool again = false;
+    Bytes typedName = "Druid";
+
+    void showMessage(const Bytes& text) override { print("message:", text); }
+    void showIoError(const EInOutError& error) override { print("error:", error.what()); }
+    bool confirmDeleteAll() override { return true; }
+    bool promptClassName(DialogParams& params) override
+    {
+        params.NewClassName = typedName;
+        return true;
+    }
+    void showViewer(DialogParams& params) override { print("viewer:", params.ViewerFile); }
+
+private:
+    void print(const char* kind, const Bytes& text)
+    {
+        std::printf("%s%s%s%s\n", again ? "again-" : "",
+                    std::strcmp(kind, "error:") == 0 ? prefix : "", kind, text.c_str());
+    }
+};
+
+struct Session
+{
+    DialogParams params;
+    ScriptedPerson person;
+    ClassEditor editor{params, person};
+
+    void start()
+    {
+        editor.run(&ClassEditor::FormCreate);
+        editor.run(&ClassEditor::selectFirstClass);
+    }
+    void select(int index)
+    {
+        editor.classList.select(index);
+        editor.run(&ClassEditor::CBoxClassiChange);
+    }
+    // Runs the command proper; its error box lines are the ones the tests judge.
+    void command(const std::function<void()>& body)
+    {
+        std::fflush(stdout);
+        person.prefix = "";
+        // Markers in a system-call trace: only the calls between them belong to the command.
+        ::access("skillwright-command-begins", F_OK);
+        try {
+            body();
+        } catch (const EInOutError& error) {
+            person.showIoError(error);
+        }
+        ::access("skillwright-command-ends", F_OK);
+        person.prefix = "setup-";
+    }
+    void click(ClassEditor::Command handler)
+    {
+        command([&] { editor.run(handler); });
+    }
+};
+
+// Two distinct contents for the kill test, large enough that a save takes several writes.
+void editVariant(ClassEditor& editor, char variant)
+{
+    editor.fields[FieldOther1] = std::string(1, variant) + "-other";
+    editor.fields[FieldOther3] = std::string(150000, variant);
+    for (int n = 0; n < SkillCount; ++n) {
+        SheetRow& row = editor.sheet[static_cast<size_t>(n)];
+        row.maxChecked = variant == 'A';
+        row.maxText = variant == 'A' ? "111" : "222";
+        row.name = std::string(n == 0 ? 100000 : 20, variant);
+    }
+}
+
+void editClass(ClassEditor& editor)
+{
+    editor.fields[FieldOther1] = "edited";
+    editor.fields[FieldOther3] = std::string(70000, 'x'); // more than one write
+    editor.sheet[2].maxText = "777";
+    editor.sheet[2].maxChecked = !editor.sheet[2].maxChecked;
+}
+
+// The template editor's OK on the SKILLCLASS set: each box as loaded plus one line, written back
+// in order.
+void templateOk()
+{
+    for (const char* file : {"EditSkillClass1.zek", "EditSkillClass2.zek", "EditSkillClass3.zek"}) {
+        std::vector<Bytes> lines;
+        readAllLines(file, lines);
+        lines.push_back("; edited");
+        writeAllLines(file, lines);
+    }
+}
+
+// The viewer showing the help text, saved under the script's name.
+void viewerSaveAs()
+{
+    std::vector<Bytes> lines;
+    readAllLines("enhelp.txt", lines);
+    writeAllLines(ScriptFileName, lines);
+}
+
+int saveLoop(Session& s, long rounds)
+{
+    s.select(1);
+    for (long round = 0; rounds < 0 || round < rounds; ++round) {
+        editVariant(s.editor, round % 2 == 0 ? 'A' : 'B');
+        s.click(&ClassEditor::BBSaveThisClassClick);
+        s.click(&ClassEditor::BBSalvaNomiSkillsClick);
+    }
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: reliability_driver sample | save-class | save-skill-names | "
+                         "add-class | delete-class | delete-all | script-all | template-ok | "
+                         "viewer-save-as | save-once A|B | save-loop [rounds]\n");
+    return 2;
+}
+
+struct Job
+{
+    std::function<void(Session&)> prepare;
+    std::function<void(Session&)> body;
+};
+
+std::map<std::string, Job> jobs()
+{
+    const auto click = [](ClassEditor::Command handler) {
+        return [handler](Session& s) { s.click(handler); };
+    };
+    const auto none = [](Session&) {};
+    return {
+        {"save-class",
+         {[](Session& s) {
+              s.select(1);
+              editClass(s.editor);
+          },
+          click(&ClassEditor::BBSaveThisClassClick)}},
+        {"save-skill-names",
+         {[](Session& s) {
+              s.editor.sheet[0].name = "Renamed skill";
+              s.editor.sheet[49].name = "";
+          },
+          click(&ClassEditor::BBSalvaNomiSkillsClick)}},
+        {"add-class", {none, click(&ClassEditor::BBAddAClassClick)}},
+        {"delete-class",
+         {[](Session& s) { s.select(1); }, click(&ClassEditor::BBDeleteClassClick)}},
+        {"delete-all", {none, click(&ClassEditor::BBDeleteAllClick)}},
+        {"script-all", {none, click(&ClassEditor::BBScriptAllClassesClick)}},
+        {"template-ok", {none, [](Session& s) { s.command(templateOk); }}},
+        {"viewer-save-as", {none, [](Session& s) { s.command(viewerSaveAs); }}},
+    };
+}
+
+} // namespace
+
+// reliability_driver COMMAND [--again SNAPSHOT]: with --again the folder's files are recorded in
+// SNAPSHOT after the command, and the command runs a second time in the same process ("again-"
+// lines), which shows whether the program still works after a failure.
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    const std::string name = argv[1];
+    if (name == "sample") {
+        workspace::writeSample();
+        return 0;
+    }
+    Session s;
+    s.start();
+    if (name == "save-once" && argc == 3) {
+        s.select(1);
+        editVariant(s.editor, argv[2][0]);
+        s.click(&ClassEditor::BBSaveThisClassClick);
+        s.click(&ClassEditor::BBSalvaNomiSkillsClick);
+        return 0;
+    }
+    if (name == "save-loop")
+        return saveLoop(s, argc == 3 ? std::atol(argv[2]) : -1);
+    const auto all = jobs();
+    const auto job = all.find(name);
+    if (job == all.end())
+        return usage();
+    job->second.prepare(s);
+    job->second.body(s);
+    if (argc == 4 && std::string(argv[2]) == "--again") {
+        std::fflush(stdout);
+        workspace::save(workspace::take(), argv[3]);
+        s.person.again = true;
+        job->second.body(s);
+    }
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "SafeWriter.h"
 #include "TextReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -119,12 +120,16 @@ void LoadClassSkills(BytesView className, SkillTableType& table)
     if (!file)
         return;
     const std::int64_t size = file->size();
-    std::int64_t position = 0;
-    // Records after the 50th have no entry to go to and are ignored.
-    for (int k = 1; k <= SkillCount && position < size; ++k) {
-        unsigned char record[RecordSize];
-        const std::size_t got = file->readFully(reinterpret_cast<char*>(record), RecordSize);
-        if (got < RecordSize)
+    // Records after the 50th have no entry to go to and are ignored. The records arrive in one
+    // read, not one read each: a script run loads every class three times.
+    unsigned char records[SkillCount * RecordSize];
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::int64_t>(size, static_cast<std::int64_t>(sizeof records)));
+    const std::size_t got = file->readFully(reinterpret_cast<char*>(records), wanted);
+    std::size_t position = 0;
+    for (int k = 1; k <= SkillCount && static_cast<std::int64_t>(position) < size; ++k) {
+        const unsigned char* record = records + position;
+        if (position + RecordSize > got)
             throw EInOutError(iocode::ReadBeyondEnd, file->path());
         position += RecordSize;
         RecSkillType& entry = table[k];

@@ -7,7 +7,7 @@ constexpr char CtrlZ = 26;
 constexpr std::size_t BufferSize = 1 << 16;
 } // namespace
 
-TextReader::TextReader(InputFile file) : file_(std::move(file)), buffer_(BufferSize) {}
+TextReader::TextReader(InputFile file) : file_(std::move(file)), buffer_(new char[BufferSize]) {}
 
 std::optional<TextReader> TextReader::tryOpen(const std::string& path)
 {
@@ -29,7 +29,7 @@ bool TextReader::fill()
     if (atPhysicalEnd_)
         return false;
     pos_ = 0;
-    end_ = file_.read(buffer_.data(), buffer_.size());
+    end_ = file_.read(buffer_.get(), BufferSize);
     atPhysicalEnd_ = end_ == 0;
     return !atPhysicalEnd_;
 }
@@ -43,9 +43,9 @@ Bytes TextReader::readLine()
 {
     Bytes line;
     while (fill()) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const char* stop = begin;
-        const char* limit = buffer_.data() + end_;
+        const char* limit = buffer_.get() + end_;
         while (stop < limit && *stop != '\r' && *stop != CtrlZ)
             ++stop;
         line.append(begin, stop);
@@ -54,7 +54,7 @@ Bytes TextReader::readLine()
             continue;
         if (*stop == CtrlZ)
             return line; // stays unread: the file ends here for every later read
-        ++pos_; // the CR
+        ++pos_;          // the CR
         if (fill() && buffer_[pos_] == '\n')
             ++pos_;
         return line;

@@ -3,6 +3,7 @@
 #include "Bytes.h"
 #include "InputFile.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,7 @@ private:
     bool fill(); // false at the physical end
 
     InputFile file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // left uninitialised: most files read are a few lines
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool atPhysicalEnd_ = false;

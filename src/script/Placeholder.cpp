@@ -1,7 +1,8 @@
 #include "Placeholder.h"
 
-#include "core/TextToInteger.h"
-
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -22,31 +23,77 @@ bool markerAt(BytesView text, std::size_t at)
     return true;
 }
 
+struct ClassFieldKey
+{
+    BytesView key;
+    const Bytes RecClassGeneralType::*field;
+};
+
+constexpr ClassFieldKey ClassFieldKeys[] = {
+    {"classname", &RecClassGeneralType::ClassName},
+    {"classnumber", &RecClassGeneralType::ClassNumber},
+    {"plotitem", &RecClassGeneralType::PlotItem},
+    {"plotflags", &RecClassGeneralType::PlotFlags},
+    {"maxstr", &RecClassGeneralType::MaxStr},
+    {"maxint", &RecClassGeneralType::MaxInt},
+    {"maxdex", &RecClassGeneralType::MaxDex},
+    {"other1", &RecClassGeneralType::Other1},
+    {"other2", &RecClassGeneralType::Other2},
+    {"other3", &RecClassGeneralType::Other3},
+    {"triggernumber", &RecClassGeneralType::TriggerNumber},
+};
+
+constexpr BytesView SkillKeys[] = {"iniskill", "maxskill", "skillname"};
+
+constexpr std::size_t longestKey()
+{
+    std::size_t longest = 0;
+    for (const ClassFieldKey& row : ClassFieldKeys)
+        longest = std::max(longest, row.key.size());
+    for (BytesView key : SkillKeys)
+        longest = std::max(longest, key.size());
+    return longest;
+}
+
 const Bytes RecClassGeneralType::*classFieldFor(BytesView key)
 {
-    struct Row
-    {
-        BytesView key;
-        const Bytes RecClassGeneralType::*field;
-    };
-    static constexpr Row rows[] = {
-        {"classname", &RecClassGeneralType::ClassName},
-        {"classnumber", &RecClassGeneralType::ClassNumber},
-        {"plotitem", &RecClassGeneralType::PlotItem},
-        {"plotflags", &RecClassGeneralType::PlotFlags},
-        {"maxstr", &RecClassGeneralType::MaxStr},
-        {"maxint", &RecClassGeneralType::MaxInt},
-        {"maxdex", &RecClassGeneralType::MaxDex},
-        {"other1", &RecClassGeneralType::Other1},
-        {"other2", &RecClassGeneralType::Other2},
-        {"other3", &RecClassGeneralType::Other3},
-        {"triggernumber", &RecClassGeneralType::TriggerNumber},
-    };
-    for (const Row& row : rows) {
+    for (const ClassFieldKey& row : ClassFieldKeys) {
         if (row.key == key)
             return row.field;
     }
     return nullptr;
+}
+
+void appendInteger(Bytes& out, std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void appendFoldedValue(Bytes& out, BytesView key, const PlaceholderSource& source)
+{
+    if (const auto field = classFieldFor(key))
+        out += source.ClassGeneral.*field;
+    else if (key == "iniskill")
+        appendInteger(out, source.CurrentSkill.IniSkill);
+    else if (key == "maxskill")
+        appendInteger(out, source.CurrentSkill.MaxSkill);
+    else if (key == "skillname")
+        out += source.CurrentSkill.SkillName;
+}
+
+// Expansion runs for every line of every class, so the key is folded on the stack and the value
+// appended without a temporary string.
+void appendValue(Bytes& out, BytesView key, const PlaceholderSource& source)
+{
+    constexpr std::size_t Longest = longestKey();
+    if (key.size() > Longest)
+        return; // longer than every known key: no value
+    char folded[Longest];
+    for (std::size_t i = 0; i < key.size(); ++i)
+        folded[i] = foldAscii(key[i]);
+    appendFoldedValue(out, BytesView(folded, key.size()), source);
 }
 
 } // namespace
@@ -67,15 +114,9 @@ bool isKnownPlaceholderKey(BytesView key)
 
 Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source)
 {
-    if (const auto field = classFieldFor(key))
-        return source.ClassGeneral.*field;
-    if (key == "iniskill")
-        return IntegerToText(source.CurrentSkill.IniSkill);
-    if (key == "maxskill")
-        return IntegerToText(source.CurrentSkill.MaxSkill);
-    if (key == "skillname")
-        return source.CurrentSkill.SkillName;
-    return {};
+    Bytes value;
+    appendFoldedValue(value, key, source);
+    return value;
 }
 
 std::size_t findPlaceholderMarker(BytesView text)
@@ -93,23 +134,29 @@ std::size_t findPlaceholderMarker(BytesView text)
     return BytesView::npos;
 }
 
-Bytes ExpandLine(BytesView line, const PlaceholderSource& source)
+void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source)
 {
-    Bytes result;
-    result.reserve(line.size());
     BytesView rest = line;
     for (;;) {
         const std::size_t marker = findPlaceholderMarker(rest);
         if (marker == BytesView::npos) {
-            result.append(rest);
-            return result;
+            out.append(rest);
+            return;
         }
-        result.append(rest.substr(0, marker));
+        out.append(rest.substr(0, marker));
         const BytesView tail = rest.substr(marker + PlaceholderMarker.size());
         const std::size_t close = tail.find(PlaceholderClose);
         if (close == BytesView::npos)
-            return result;
-        result.append(PlaceholderValue(foldAsciiUpper(tail.substr(0, close)), source));
+            return;
+        appendValue(out, tail.substr(0, close), source);
         rest = tail.substr(close + PlaceholderClose.size());
     }
+}
+
+Bytes ExpandLine(BytesView line, const PlaceholderSource& source)
+{
+    Bytes result;
+    result.reserve(line.size());
+    appendExpandedLine(result, line, source);
+    return result;
 }

@@ -16,6 +16,8 @@ Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source);
 // Replaces every "$$zek&&key$$" (marker letters in any case) by its value. An unclosed marker
 // drops the rest of the line; inserted values are never scanned again.
 Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
+// The same expansion appended to `out`, for callers that reuse one buffer line after line.
+void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
 
 // Where the next marker starts in `text`, or npos.
 std::size_t findPlaceholderMarker(BytesView text);

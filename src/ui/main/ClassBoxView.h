@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class ClassList;
+class QComboBox;
+class QWidget;
+
+// The class box: an editable drop-down list whose entries and selection mirror the model's class
+// list. A user's pick or edit moves the model's selection and calls `changed`; selecting from the
+// program notifies nobody.
+class ClassBoxView
+{
+public:
+    ClassBoxView(QWidget* parent, ClassList& model, std::function<void()> changed);
+
+    void show();
+    QComboBox* comboBox() const { return combo_; }
+
+private:
+    void userChanged();
+
+    ClassList& model_;
+    std::function<void()> changed_;
+    QComboBox* combo_;
+    unsigned shownRevision_;
+};

@@ -1,0 +1,54 @@
+#include "ClassNamePrompt.h"
+
+#include "WidgetFactory.h"
+#include "core/Cp1252.h"
+#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/WindowPlacement.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TForm4::TForm4(DialogParams& params, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      params_(params)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Form4"));
+    setFixedSize(308, 96);
+    place::setWindowFont(this, 11);
+
+    place::label(this, QStringLiteral("NomeClasse"), 8, 16, 13)
+        ->setObjectName(QStringLiteral("Label1"));
+    ENomeClasse = place::edit(this, QStringLiteral("ENomeClasse"), 96, 8, 193, 24);
+    place::setPixelSize(ENomeClasse, 13);
+
+    QPushButton* ok =
+        place::button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), 48, 48, 75, 25);
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok->setDefault(true);
+    QPushButton* cancel =
+        place::button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), 176, 48, 75, 25);
+    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    connect(ok, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm4::BitBtn1Click()
+{
+    // A character Windows-1252 cannot hold becomes '?', which no class name may contain.
+    params_.NewClassName = cp1252::fromUnicode(ENomeClasse->text());
+    accept();
+}
+
+bool TForm4::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        centreOnScreen(*this);
+    return handled;
+}

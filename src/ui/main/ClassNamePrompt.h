@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+struct DialogParams;
+class QLineEdit;
+
+// The class-name prompt of "Add a Class". OK stores the typed name, exactly as typed, into
+// params.NewClassName; Cancel, Escape and the close box leave it untouched.
+class TForm4 : public QDialog
+{
+public:
+    TForm4(DialogParams& params, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void BitBtn1Click();
+
+    DialogParams& params_;
+    QLineEdit* ENomeClasse;
+};

@@ -1,0 +1,58 @@
+#include "GuiUserInterface.h"
+
+#include "ClassNamePrompt.h"
+#include "core/Cp1252.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/MessageBoxes.h"
+
+GuiUserInterface::GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog)
+    : parent_(parent), beforeDialog_(std::move(beforeDialog)), progress_(parent)
+{
+}
+
+void GuiUserInterface::prepareDialog()
+{
+    progress_.finish();
+    beforeDialog_();
+}
+
+void GuiUserInterface::showMessage(const Bytes& text)
+{
+    prepareDialog();
+    showPlainMessage(parent_, cp1252::toUnicode(text));
+}
+
+void GuiUserInterface::showIoError(const EInOutError& error)
+{
+    prepareDialog();
+    showIoErrorBox(parent_, error);
+}
+
+bool GuiUserInterface::confirmDeleteAll()
+{
+    prepareDialog();
+    return askDeleteAllConfirmation(parent_);
+}
+
+bool GuiUserInterface::promptClassName(DialogParams& params)
+{
+    prepareDialog();
+    TForm4 prompt(params, parent_);
+    return prompt.exec() == QDialog::Accepted;
+}
+
+void GuiUserInterface::showViewer(DialogParams& params)
+{
+    prepareDialog();
+    showScriptViewer(params, parent_);
+}
+
+void GuiUserInterface::scriptProgress(int pass, int classIndex, int classCount)
+{
+    progress_.step(pass, classIndex, classCount);
+}
+
+void GuiUserInterface::commandEnded()
+{
+    progress_.finish();
+}

@@ -1,0 +1,104 @@
+#include "MainWindow.h"
+
+#include "ClassBoxView.h"
+#include "ClassFieldsView.h"
+#include "EnterPressesDefault.h"
+#include "SkillSheetView.h"
+#include "WidgetFactory.h"
+#include "ui/dialogs/MessageBoxes.h"
+#include "ui/dialogs/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPushButton>
+
+QString resolutionWarning(const QSize& screen)
+{
+    return QStringLiteral("Attenction: you resolution is %1x%2. It is raccomended unless 800x600")
+        .arg(screen.width())
+        .arg(screen.height());
+}
+
+TForm2::TForm2(DialogParams& params)
+    : params_(params), ui_(this, [this] { showModelState(); }), editor_(params, ui_)
+{
+    setUpFrame();
+    buildMenu();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    QPalette silver = client->palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    client->setPalette(silver);
+    client->setAutoFillBackground(true);
+    buildControls(client);
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    move(DesignedLeft, DesignedTop);
+
+    runCommand(&ClassEditor::FormCreate);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::setUpFrame()
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Skillwright 1.1"));
+    // A thin caption bar with a close box only, and a fixed size.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    place::setWindowFont(this, 11);
+}
+
+void TForm2::buildControls(QWidget* client)
+{
+    place::label(client, QStringLiteral("ClassName"), 8, 32, 11);
+    classBox_ = std::make_unique<ClassBoxView>(
+        client, editor_.classList, [this] { runCommand(&ClassEditor::CBoxClassiChange); });
+    fields_ = std::make_unique<ClassFieldsView>(client, editor_.fields);
+    sheet_ = std::make_unique<SkillSheetView>(client, editor_.sheet);
+    buildCommandButtons(client);
+
+    auto* enter = new EnterPressesDefault(scriptButton_, this);
+    enter->watchChildrenOf(client, classBox_->comboBox());
+}
+
+void TForm2::showModelState()
+{
+    classBox_->show();
+    fields_->show();
+    sheet_->show();
+}
+
+void TForm2::runCommand(ClassEditor::Command command)
+{
+    editor_.run(command);
+    ui_.commandEnded();
+    showModelState();
+}
+
+bool TForm2::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        // Without a window manager nobody hands the new window the focus; ask for it.
+        activateWindow();
+    }
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true; // before anything can open a box and reactivate the window
+        FormActivate();
+    }
+    return handled;
+}
+
+void TForm2::FormActivate()
+{
+    const QSize screen = primaryScreenSize();
+    if (screen.width() < LowestUncheckedWidth)
+        showPlainMessage(this, resolutionWarning(screen));
+    else
+        centreOnScreen(*this);
+    runCommand(&ClassEditor::selectFirstClass);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ClassEditor.h"
+#include "GuiUserInterface.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class ClassBoxView;
+class ClassFieldsView;
+class SkillSheetView;
+class QPushButton;
+
+// The editor window: a view over the class editor model. It copies what the user types into the
+// model, runs the model's commands for the buttons and menu items, and shows the model's state
+// after each command and before each dialog.
+class TForm2 : public QMainWindow
+{
+public:
+    explicit TForm2(DialogParams& params);
+    ~TForm2() override;
+
+    static constexpr int ClientWidth = 737;
+    static constexpr int ClientHeight = 463;
+    static constexpr int DesignedLeft = 51;
+    static constexpr int DesignedTop = 44;
+    static constexpr int LowestUncheckedWidth = 751; // narrower screens get the warning
+
+    ClassEditor& model() { return editor_; }
+
+    // Brings every control up to the model's state; only what differs is set.
+    void showModelState();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void setUpFrame();
+    void buildControls(QWidget* client);
+    void buildCommandButtons(QWidget* client);
+    void buildMenu();
+
+    void FormActivate();
+    void runCommand(ClassEditor::Command command);
+
+    DialogParams& params_;
+    GuiUserInterface ui_;
+    ClassEditor editor_;
+    std::unique_ptr<ClassBoxView> classBox_;
+    std::unique_ptr<ClassFieldsView> fields_;
+    std::unique_ptr<SkillSheetView> sheet_;
+    QPushButton* scriptButton_ = nullptr;
+    bool activated_ = false;
+    bool shown_ = false;
+};
+
+// "Attenction: you resolution is 640x480. It is raccomended unless 800x600"
+QString resolutionWarning(const QSize& screen);

@@ -1,0 +1,107 @@
+// The command buttons and the menu of the editor window, and what each of them runs.
+#include "GlyphAboveButton.h"
+#include "MainWindow.h"
+#include "WidgetFactory.h"
+#include "ui/dialogs/Dialogs.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStyle>
+
+namespace {
+
+struct ButtonPlace
+{
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    ClassEditor::Command command; // null for the dialogs' buttons
+};
+
+constexpr ButtonPlace ModelButtons[] = {
+    {"BBAddAClass", "Add a Class", 72, 16, 67, 25, &ClassEditor::BBAddAClassClick},
+    {"BBDeleteClass", "Delete Class", 144, 16, 75, 25, &ClassEditor::BBDeleteClassClick},
+    {"BBCaricaNomiSkills", "Load skill names", 16, 264, 89, 25,
+     &ClassEditor::BBCaricaNomiSkillsClick},
+    {"BBSalvaNomiSkills", "Save skill names", 104, 264, 91, 25,
+     &ClassEditor::BBSalvaNomiSkillsClick},
+    {"BBReloadThisClass", "Reload this class", 16, 296, 89, 25,
+     &ClassEditor::BBReloadThisClassClick},
+    {"BBSaveThisClass", "Save this class", 104, 296, 89, 25, &ClassEditor::BBSaveThisClassClick},
+    {"BBDeleteAll", "Delete All", 8, 400, 81, 49, &ClassEditor::BBDeleteAllClick},
+};
+
+struct TemplateButton
+{
+    const char* name;
+    const char* caption;
+    int left;
+    TemplateSetIndex set;
+};
+
+constexpr TemplateButton TemplateButtons[] = {
+    {"BBEditSkillClass", "[SkillClass]", 0, SkillClassSet},
+    {"BBEditTrig", "[TRIG]", 72, TrigSet},
+    {"BBEditPlotItem", "[POTITEM]", 144, PlotItemSet},
+};
+
+} // namespace
+
+void TForm2::buildCommandButtons(QWidget* client)
+{
+    for (const ButtonPlace& b : ModelButtons) {
+        QPushButton* button = place::button(client, QLatin1String(b.name), QLatin1String(b.caption),
+                                            b.left, b.top, b.width, b.height);
+        const ClassEditor::Command command = b.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+    }
+    auto* deleteAll = client->findChild<QPushButton*>(QStringLiteral("BBDeleteAll"));
+    deleteAll->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+
+    QLabel* editHeading = place::label(client, QStringLiteral("Edit :"), 88, 328);
+    place::setPixelSize(editHeading, 13, true);
+    editHeading->adjustSize();
+    for (const TemplateButton& t : TemplateButtons) {
+        QPushButton* button = place::button(client, QLatin1String(t.name), QLatin1String(t.caption),
+                                            t.left, 344, 67, 25);
+        const TemplateSetIndex set = t.set;
+        connect(button, &QPushButton::clicked, this,
+                [this, set] { openTemplateEditor(set, params_, this); });
+    }
+
+    scriptButton_ = new GlyphAboveButton(QStringLiteral("Script for all classes"), client);
+    scriptButton_->setObjectName(QStringLiteral("BBScriptAllClasses"));
+    scriptButton_->setGeometry(104, 376, 105, 73);
+    scriptButton_->setAutoDefault(true);
+    scriptButton_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    scriptButton_->setIconSize(QSize(24, 24));
+    connect(scriptButton_, &QPushButton::clicked, this,
+            [this] { runCommand(&ClassEditor::BBScriptAllClassesClick); });
+}
+
+void TForm2::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("Exit"));
+    QAction* exit = file->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    // Nothing is saved and nothing asked: closing the window ends the program.
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help"));
+    QAction* english = help->addAction(QStringLiteral("General Help (English)"));
+    english->setObjectName(QStringLiteral("GeneralHelpEnglish1"));
+    connect(english, &QAction::triggered, this,
+            [this] { showHelpViewer(params_, "enhelp.txt", this); });
+    QAction* italian = help->addAction(QStringLiteral("General Help (Italiano)"));
+    italian->setObjectName(QStringLiteral("HelpGeneral1"));
+    connect(italian, &QAction::triggered, this,
+            [this] { showHelpViewer(params_, "ithelp.txt", this); });
+    QAction* about = help->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, [this] { openAboutBox(params_, this); });
+}

@@ -1,0 +1,72 @@
+#include "ScriptProgress.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QProgressDialog>
+
+namespace {
+
+// A progress box the user can neither cancel nor close: the run always goes to its end.
+class ProgressBox : public QProgressDialog
+{
+public:
+    explicit ProgressBox(QWidget* parent)
+        : QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName(QStringLiteral("ScriptProgress"));
+        setWindowTitle(QStringLiteral("Script for all classes"));
+        setCancelButton(nullptr);
+        setWindowModality(Qt::ApplicationModal);
+        setAutoReset(false);
+        setAutoClose(false);
+        setMinimumDuration(0);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
+ScriptProgress::ScriptProgress(QWidget* parent) : parent_(parent) {}
+
+ScriptProgress::~ScriptProgress() = default;
+
+void ScriptProgress::step(int pass, int classIndex, int classCount)
+{
+    if (pass == 0 && classIndex == 0) {
+        finish();
+        started_.start();
+        lastUpdate_ = 0;
+        return;
+    }
+    if (!started_.isValid())
+        return;
+    const qint64 now = started_.elapsed();
+    if (now < ShowAfterMs || now - lastUpdate_ < UpdateEveryMs)
+        return;
+    lastUpdate_ = now;
+    update(pass, classIndex, classCount);
+}
+
+void ScriptProgress::update(int pass, int classIndex, int classCount)
+{
+    if (!dialog_) {
+        dialog_ = std::make_unique<ProgressBox>(parent_);
+        dialog_->setRange(0, 3 * classCount);
+        dialog_->show();
+    }
+    dialog_->setLabelText(QStringLiteral("Pass %1 of 3, class %2 of %3")
+                              .arg(pass + 1)
+                              .arg(classIndex + 1)
+                              .arg(classCount));
+    // A modal progress box processes pending events here, so it paints while the run goes on.
+    dialog_->setValue(pass * classCount + classIndex);
+}
+
+void ScriptProgress::finish()
+{
+    started_.invalidate();
+    dialog_.reset();
+}

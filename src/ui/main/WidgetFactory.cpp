@@ -1,0 +1,72 @@
+#include "WidgetFactory.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace place {
+
+void setWindowFont(QWidget* window, int pixelSize)
+{
+    QFont font = window->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    window->setFont(font);
+}
+
+void setPixelSize(QWidget* widget, int pixelSize, bool bold)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int pixelSize,
+              const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    if (pixelSize > 0)
+        setPixelSize(label, pixelSize);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* edit(QWidget* parent, const QString& name, int left, int top, int width, int height)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(left, top, width, height);
+    return edit;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, int left, int top)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(left, top, 17, 17);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width, int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(left, top, width, height);
+    // Enter on a focused button presses that button, as on every button of the program.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace place

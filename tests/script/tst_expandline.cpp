@@ -1,0 +1,110 @@
+// Placeholder expansion of one template line: every rule of the marker, the key and the closing
+// "$$", one row per case.
+#include "TestTypes.h"
+#include "script/Placeholder.h"
+
+#include <QTest>
+
+class TestExpandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void expands_data();
+    void expands();
+    void everyKey_data();
+    void everyKey();
+};
+
+void TestExpandLine::expands_data()
+{
+    QTest::addColumn<Bytes>("line");
+    QTest::addColumn<int>("iniSkill");
+    QTest::addColumn<int>("maxSkill");
+    QTest::addColumn<Bytes>("expected");
+
+    const auto row = [](const char* name, const Bytes& line, const Bytes& expected, int ini = 50,
+                        int max = 1000) { QTest::newRow(name) << line << ini << max << expected; };
+    row("capital marker and key", "CLASS $$zek&&classname$$ NUM=$$ZEK&&ClassNumber$$",
+        "CLASS Ranger NUM=7");
+    row("three skill keys", "$$zek&&skillname$$,$$zek&&iniskill$$,$$zek&&maxskill$$",
+        "Juggling,50,1000");
+    row("unknown key", "A$$zek&&colour$$B", "AB");
+    row("empty key", "A$$zek&&$$B", "AB");
+    row("blank belongs to the key", "A$$zek&& classname$$B", "AB");
+    row("unclosed marker drops the rest", "X=$$zek&&classname$$; Y=$$zek&&other1 Z",
+        "X=Ranger; Y=");
+    row("marker closed at once", "$$zek&&$$zek&&classname$$", "zek&&classname$$");
+    row("inserted value not expanded again", "[$$zek&&other1$$]", "[$$zek&&classname$$]");
+    row("no marker", "plain text, 100% kept", "plain text, 100% kept");
+    row("empty line", "", "");
+    row("marker at line start and close at line end", "$$zek&&classname$$", "Ranger");
+    row("two placeholders joined", "$$zek&&classname$$$$zek&&classnumber$$", "Ranger7");
+    row("line ends with the marker", "keep this$$zek&&", "keep this");
+    row("line ends with part of a marker", "keep$$zek&", "keep$$zek&");
+    row("dollar before the marker", "$$$zek&&classname$$", "$Ranger");
+    row("dollar after the close", "$$zek&&classname$$$", "Ranger$");
+    row("single dollar in the key", "$$zek&&class$name$$", "");
+    row("key letters folded", "$$zek&&SKILLNAME$$", "Juggling");
+    row("mixed-case marker", "$$Zek&&classname$$", "Ranger");
+    row("accented capitals not folded", "<$$zek&&CL\xC1SSNAME$$>", "<>");
+    row("lone dollars and ampersands", "$ $$ && & $zek&& $$zek& zek&&",
+        "$ $$ && & $zek&& $$zek& zek&&");
+    row("ampersands must be exact", "$$zek&amp;&classname$$", "$$zek&amp;&classname$$");
+    row("negative max skill", "$$zek&&maxskill$$", "-5", 50, -5);
+    row("ini skill 255", "$$zek&&iniskill$$", "255", 255, 0);
+    row("lowest max skill", "$$zek&&maxskill$$", "-2147483648", 0, -2147483647 - 1);
+    row("high bytes kept around a placeholder", "\xE9$$zek&&classname$$\xFF", "\xE9Ranger\xFF");
+}
+
+void TestExpandLine::expands()
+{
+    QFETCH(Bytes, line);
+    QFETCH(int, iniSkill);
+    QFETCH(int, maxSkill);
+    QFETCH(Bytes, expected);
+    RecClassGeneralType general;
+    general.ClassName = "Ranger";
+    general.ClassNumber = "7";
+    general.Other1 = "$$zek&&classname$$";
+    RecSkillType skill{true, std::uint8_t(iniSkill), true, maxSkill, "Juggling"};
+    const Bytes original = line;
+    QCOMPARE(ExpandLine(line, PlaceholderSource{general, skill}), expected);
+    QCOMPARE(line, original);
+}
+
+void TestExpandLine::everyKey_data()
+{
+    QTest::addColumn<Bytes>("key");
+    QTest::addColumn<Bytes>("value");
+    QTest::newRow("classname") << Bytes("classname") << Bytes("Mage");
+    QTest::newRow("classnumber") << Bytes("classnumber") << Bytes(" 3 ");
+    QTest::newRow("plotitem") << Bytes("plotitem") << Bytes("pi");
+    QTest::newRow("plotflags") << Bytes("plotflags") << Bytes("pf");
+    QTest::newRow("maxstr") << Bytes("maxstr") << Bytes("ms");
+    QTest::newRow("maxint") << Bytes("maxint") << Bytes("mi");
+    QTest::newRow("maxdex") << Bytes("maxdex") << Bytes("md");
+    QTest::newRow("other1") << Bytes("other1") << Bytes("o1");
+    QTest::newRow("other2") << Bytes("other2") << Bytes("o2");
+    QTest::newRow("other3") << Bytes("other3") << Bytes("o3");
+    QTest::newRow("triggernumber") << Bytes("triggernumber") << Bytes("tn");
+    QTest::newRow("iniskill") << Bytes("iniskill") << Bytes("9");
+    QTest::newRow("maxskill") << Bytes("maxskill") << Bytes("-12");
+    QTest::newRow("skillname") << Bytes("skillname") << Bytes("Herbalism");
+    QTest::newRow("not folded by the lookup") << Bytes("ClassName") << Bytes();
+    QTest::newRow("trailing blank") << Bytes("classname ") << Bytes();
+    QTest::newRow("empty") << Bytes() << Bytes();
+}
+
+void TestExpandLine::everyKey()
+{
+    QFETCH(Bytes, key);
+    QFETCH(Bytes, value);
+    const RecClassGeneralType general{"Mage", " 3 ", "pi", "pf", "ms", "mi",
+                                      "md",   "o1",  "o2", "o3", "tn"};
+    const RecSkillType skill{false, 9, false, -12, "Herbalism"};
+    QCOMPARE(PlaceholderValue(key, PlaceholderSource{general, skill}), value);
+}
+
+QTEST_GUILESS_MAIN(TestExpandLine)
+#include "tst_expandline.moc"

@@ -91,9 +91,10 @@ def templates_use_every_key(sample):
             text_lines(data, name)
             text += data
     used = set(re.findall(rb"\$\$zek&&([^$]*)\$\$", text, re.IGNORECASE))
-    for key in KEYS:
-        check(key.encode() in used, f"templates: key {key} is never used")
-    check(used <= {k.encode() for k in KEYS}, f"templates: unknown keys {used - set(KEYS)}")
+    known = {key.encode() for key in KEYS}
+    for key in sorted(known - used):
+        check(False, f"templates: key {key.decode()} is never used")
+    check(used <= known, f"templates: unknown keys {sorted(used - known)}")
 
 
 def script_runs(sample, tool, classes):

@@ -6,14 +6,18 @@
 // The fault-injection and kill tests start it under strace or kill it.
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "core/TextReader.h"
 #include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/MemoFile.h"
 #include "ui/main/ClassEditor.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -102,24 +106,26 @@ void editClass(ClassEditor& editor)
     editor.sheet[2].maxChecked = !editor.sheet[2].maxChecked;
 }
 
-// The template editor's OK on the SKILLCLASS set: each box as loaded plus one line, written back
-// in order.
+// The template editor on the SKILLCLASS set: its three boxes loaded as the dialog is created,
+// one line added to each, then OK, which writes them back in order.
 void templateOk()
 {
-    for (const char* file : {"EditSkillClass1.zek", "EditSkillClass2.zek", "EditSkillClass3.zek"}) {
-        std::vector<Bytes> lines;
-        readAllLines(file, lines);
-        lines.push_back("; edited");
-        writeAllLines(file, lines);
-    }
+    const char* files[] = {"EditSkillClass1.zek", "EditSkillClass2.zek", "EditSkillClass3.zek"};
+    QPlainTextEdit memos[3];
+    for (int i = 0; i < 3; ++i)
+        LoadMemoFile(memos[i], files[i]);
+    for (QPlainTextEdit& memo : memos)
+        memo.appendPlainText(QStringLiteral("; edited"));
+    for (int i = 0; i < 3; ++i)
+        SaveMemoFile(memos[i], files[i]);
 }
 
-// The viewer showing the help text, saved under the script's name.
+// The viewer showing the help text, saved with Save As over the script's name.
 void viewerSaveAs()
 {
-    std::vector<Bytes> lines;
-    readAllLines("enhelp.txt", lines);
-    writeAllLines(ScriptFileName, lines);
+    QPlainTextEdit memo;
+    LoadMemoFile(memo, "enhelp.txt");
+    SaveMemoFile(memo, ScriptFileName);
 }
 
 int saveLoop(Session& s, long rounds)
@@ -189,6 +195,12 @@ int main(int argc, char** argv)
     if (name == "sample") {
         workspace::writeSample();
         return 0;
+    }
+    // The memo commands use real text boxes, which need an application object.
+    std::optional<QApplication> app;
+    if (name == "template-ok" || name == "viewer-save-as") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app.emplace(argc, argv);
     }
     Session s;
     s.start();

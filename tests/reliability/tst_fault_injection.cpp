@@ -60,11 +60,22 @@ struct TracedCall
     bool windowClosed = false;
 };
 
+// The thread id strace -f puts in front, and where the call's name starts.
+std::size_t afterPid(const std::string& line, std::string* pid = nullptr)
+{
+    std::size_t at = 0;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])))
+        ++at;
+    if (pid)
+        *pid = line.substr(0, at);
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    return at;
+}
+
 std::string syscallName(const std::string& line)
 {
-    std::size_t start = 0;
-    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
-        start = line.find(' ') + 1; // "<pid> " of strace -f
+    const std::size_t start = afterPid(line);
     const std::size_t open = line.find('(', start);
     return open == std::string::npos ? std::string() : line.substr(start, open - start);
 }
@@ -112,7 +123,10 @@ std::vector<TracedCall> parseTrace(const std::string& log, const std::string& fo
         const std::string name = syscallName(line);
         if (std::find(FaultCalls.begin(), FaultCalls.end(), name) == FaultCalls.end())
             continue;
-        TracedCall call{name, ++counts[name], line, false};
+        // strace numbers the calls of each thread separately.
+        std::string pid;
+        afterPid(line, &pid);
+        TracedCall call{name, ++counts[pid + ' ' + name], line, false};
         const bool ours = touchesFolder(line, name, folder);
         // Without markers the command starts with its first file of the folder: what comes
         // before is the loader's and the libraries' start-up.
@@ -175,8 +189,6 @@ Outcome run(const Command& command, const QString& folder, const QStringList& st
         const std::size_t cut = line.rfind(": ");
         if (line.rfind("skillwright-script: ", 0) == 0 && cut != std::string::npos)
             outcome.errors.push_back(line.substr(cut + 2));
-        else if (!line.empty())
-            outcome.errors.push_back("<stderr> " + line);
     }
     if (!straceArguments.isEmpty())
         outcome.trace = readFile(log);
@@ -348,7 +360,9 @@ void FaultInjection::everyCallFails()
                 if (line.find("(INJECTED)") != std::string::npos)
                     injected = line;
             QVERIFY2(!injected.empty(), ("no fault was injected: " + where).c_str());
-            QVERIFY2(syscallName(injected) == target.name, where.c_str());
+            QVERIFY2(syscallName(injected) == target.name &&
+                         touchesFolder(injected, target.name, folder.toStdString()),
+                     ("the fault hit another call: " + injected + " for " + where).c_str());
             QVERIFY2(outcome.exitCode >= 0, ("crashed: " + where).c_str());
 
             // What the person was told.

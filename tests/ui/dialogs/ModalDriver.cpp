@@ -1,0 +1,107 @@
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+ModalDriver::ModalDriver()
+{
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &ModalDriver::tick);
+    timer_.start();
+}
+
+ModalDriver::~ModalDriver() = default;
+
+ModalDriver& ModalDriver::then(Step step)
+{
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+void ModalDriver::tick()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || busy_.contains(window))
+        return;
+    seen_ << QString::fromLatin1(window->metaObject()->className());
+    if (steps_.empty()) {
+        ++unexpected_;
+        window->hide();
+        return;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    busy_.append(window);
+    // Run outside this timer's slot: Qt does not fire a timer again while its slot runs, and a
+    // step may open a nested modal window that the next step has to reach.
+    QTimer::singleShot(0, this, [this, step = std::move(step), window = QPointer<QWidget>(window)] {
+        if (window)
+            step(window);
+        // From now on the same window showing again is a new showing.
+        busy_.removeAll(window);
+    });
+}
+
+namespace step {
+
+void clickButton(QWidget* window, const char* objectName)
+{
+    auto* button = window->findChild<QPushButton*>(QLatin1String(objectName));
+    if (button)
+        button->click();
+    else
+        window->hide();
+}
+
+void closeWindow(QWidget* window)
+{
+    window->close();
+}
+
+ModalDriver::Step saveAs(const QString& path)
+{
+    return [path](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog) {
+            window->hide();
+            return;
+        }
+        // Typed, as a person does: selectFile() leaves a focused name box alone.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
+    };
+}
+
+void cancel(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+}
+
+ModalDriver::Step answer(int buttonRole, QString* text)
+{
+    return [buttonRole, text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) {
+            window->hide();
+            return;
+        }
+        if (text)
+            *text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == buttonRole) {
+                button->click();
+                return;
+            }
+        }
+        box->hide();
+    };
+}
+
+} // namespace step

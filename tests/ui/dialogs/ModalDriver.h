@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+// The person at the keyboard for modal windows: each step acts on the next modal window that
+// shows up, in order, from inside its event loop. A window that shows up when no step is left is
+// noted and hidden, which ends its showing, so a faulty loop cannot hang the test.
+class ModalDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    ModalDriver();
+    ~ModalDriver() override;
+
+    ModalDriver& then(Step step);
+
+    int stepsLeft() const { return static_cast<int>(steps_.size()); }
+    // Class names of the windows acted on, in order ("TForm5", "QFileDialog", ...).
+    const QStringList& seen() const { return seen_; }
+    int unexpected() const { return unexpected_; }
+
+private:
+    void tick();
+
+    QTimer timer_;
+    std::deque<Step> steps_;
+    QList<QPointer<QWidget>> busy_; // windows whose step is still running
+    QStringList seen_;
+    int unexpected_ = 0;
+};
+
+// Common steps.
+namespace step {
+void clickButton(QWidget* window, const char* objectName);
+// Closes the window as the close box does.
+void closeWindow(QWidget* window);
+// Chooses `path` in a save dialog and confirms it.
+ModalDriver::Step saveAs(const QString& path);
+// Cancels a file dialog or answers a message box with its escape button.
+void cancel(QWidget* window);
+// Answers a message box with the button of the given role, recording its text first.
+ModalDriver::Step answer(int buttonRole, QString* text = nullptr);
+} // namespace step

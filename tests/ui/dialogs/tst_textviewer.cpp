@@ -1,0 +1,403 @@
+// The text viewer and its two uses: help (shown again until OK) and the script (shown once).
+
+#include "ModalDriver.h"
+#include "TempWorkspace.h"
+
+#include "core/IoError.h"
+#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/ModalResult.h"
+#include "ui/dialogs/TextViewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const Bytes HelpText = "Welcome\r\n\r\nPress OK to close.\r\n";
+
+TForm5* viewerOf(QWidget* window)
+{
+    return qobject_cast<TForm5*>(window);
+}
+
+// A step on the viewer: appends a line to its text, then ends the showing with `end`.
+ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
+{
+    return [line, end](QWidget* window) {
+        if (TForm5* viewer = viewerOf(window)) {
+            viewer->Memo1->moveCursor(QTextCursor::End);
+            viewer->Memo1->insertPlainText(line + u'\n');
+        }
+        end(window);
+    };
+}
+
+void clickOk(QWidget* window)
+{
+    step::clickButton(window, "BBOk");
+}
+
+void clickSaveAs(QWidget* window)
+{
+    step::clickButton(window, "BBSaveAs");
+}
+
+} // namespace
+
+class TestTextViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void createdWithTheFileAndItsControls();
+    void showingEndsWith_data();
+    void showingEndsWith();
+    void helpIsShownAgainUntilOk();
+    void scriptViewerEndsWithAnyShowing_data();
+    void scriptViewerEndsWithAnyShowing();
+    void missingFileOpensEmptyWithoutMessage();
+    void unreadableFileShowsErrorAndStillOpens();
+    void saveAsWritesTheLinesAndRemembersNameAndFilter();
+    void secondSaveAsAsksBeforeOverwriting();
+    void newViewerStartsWithAnEmptySaveDialog();
+    void failedSaveShowsTheErrorBoxAndStillEndsWithAll();
+    void quittingEndsTheHelpLoop();
+};
+
+void TestTextViewer::cleanup()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+}
+
+void TestTextViewer::createdWithTheFileAndItsControls()
+{
+    TempWorkspace folder;
+    folder.write("enhelp.txt", HelpText);
+    DialogParams params;
+    params.ViewerFile = "enhelp.txt";
+    TForm5 viewer(params);
+
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Form5"));
+    QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("Welcome\n\nPress OK to close.\n"));
+    QCOMPARE(viewer.Memo1->geometry(), QRect(24, 16, 489, 281));
+    QCOMPARE(viewer.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(viewer.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(viewer.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(viewer.BBSaveAs->geometry(), QRect(288, 328, 81, 25));
+    QCOMPARE(viewer.BBSaveAs->text(), QStringLiteral("Save As"));
+    QVERIFY(!viewer.BBSaveAs->isDefault());
+    QCOMPARE(viewer.BBOk->geometry(), QRect(136, 328, 75, 25));
+    QCOMPARE(viewer.BBOk->text(), QStringLiteral("OK"));
+    QVERIFY(viewer.BBOk->isDefault());
+    QVERIFY(!viewer.BBOk->icon().isNull());
+    QVERIFY(!viewer.BBSaveAs->icon().isNull());
+}
+
+void TestTextViewer::showingEndsWith_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("OK button") << 0 << int(ModalOk) << false;
+    QTest::newRow("close box") << 1 << int(ModalCancel) << false;
+    QTest::newRow("Save As, dialog cancelled") << 2 << int(ModalAll) << true;
+    QTest::newRow("Enter in the text box, then OK") << 3 << int(ModalOk) << false;
+    QTest::newRow("Escape does nothing, then OK") << 4 << int(ModalOk) << false;
+}
+
+void TestTextViewer::showingEndsWith()
+{
+    QFETCH(int, action);
+    QFETCH(int, result);
+    QFETCH(bool, fileDialog);
+    TempWorkspace folder;
+    DialogParams params;
+    TForm5 viewer(params);
+    ModalDriver person;
+    person.then([action](QWidget* window) {
+        TForm5* v = viewerOf(window);
+        switch (action) {
+        case 0:
+            return clickOk(window);
+        case 1:
+            return step::closeWindow(window);
+        case 2:
+            return clickSaveAs(window);
+        case 3:
+            v->Memo1->setFocus();
+            QTest::keyClicks(v->Memo1, QStringLiteral("ab"));
+            QTest::keyClick(v->Memo1, Qt::Key_Return);
+            QTest::keyClicks(v->Memo1, QStringLiteral("c"));
+            if (!v->isVisible() || v->Memo1->toPlainText() != QStringLiteral("ab\nc"))
+                return; // Enter ended the showing or made no line: the comparisons below fail
+            return clickOk(window);
+        default:
+            QTest::keyClick(v, Qt::Key_Escape);
+            if (v->isVisible())
+                clickOk(window);
+        }
+    });
+    if (fileDialog)
+        person.then(step::cancel);
+
+    QCOMPARE(viewer.exec(), result);
+    QCOMPARE(person.stepsLeft(), 0);
+    QCOMPARE(person.unexpected(), 0);
+    if (action == 3)
+        QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("ab\nc"));
+}
+
+void TestTextViewer::helpIsShownAgainUntilOk()
+{
+    TempWorkspace folder;
+    folder.write("ithelp.txt", HelpText);
+    DialogParams params;
+    params.ViewerFile = "roravad_tmp.txt";
+    QStringList textsSeen;
+    auto record = [&textsSeen](QWidget* window) {
+        textsSeen << viewerOf(window)->Memo1->toPlainText();
+    };
+    ModalDriver person;
+    person
+        .then([&](QWidget* w) {
+            record(w);
+            // The file changes on disk: the viewer must not read it again.
+            folder.write("ithelp.txt", "changed\r\n");
+            editThen(QStringLiteral("first edit"), step::closeWindow)(w);
+        })
+        .then([&](QWidget* w) {
+            record(w);
+            editThen(QStringLiteral("second edit"), clickSaveAs)(w);
+        })
+        .then(step::cancel)
+        .then([&](QWidget* w) {
+            record(w);
+            clickOk(w);
+        });
+
+    showHelpViewer(params, "ithelp.txt", nullptr);
+
+    QCOMPARE(params.ViewerFile, Bytes("ithelp.txt"));
+    QCOMPARE(person.seen(), (QStringList{"TForm5", "TForm5", "QFileDialog", "TForm5"}));
+    QCOMPARE(person.unexpected(), 0);
+    const QString original = QStringLiteral("Welcome\n\nPress OK to close.\n");
+    QCOMPARE(textsSeen, (QStringList{original, original + "first edit\n",
+                                     original + "first edit\nsecond edit\n"}));
+    QCOMPARE(folder.read("ithelp.txt"), Bytes("changed\r\n"));
+}
+
+void TestTextViewer::scriptViewerEndsWithAnyShowing_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("OK button") << 0;
+    QTest::newRow("close box") << 1;
+    QTest::newRow("Save As") << 2;
+}
+
+void TestTextViewer::scriptViewerEndsWithAnyShowing()
+{
+    QFETCH(int, action);
+    TempWorkspace folder;
+    folder.write("roravad_tmp.txt", "[SKILLCLASS]\r\n");
+    DialogParams params;
+    params.ViewerFile = "roravad_tmp.txt";
+    ModalDriver person;
+    person.then([action](QWidget* window) {
+        QCOMPARE(viewerOf(window)->Memo1->toPlainText(), QStringLiteral("[SKILLCLASS]\n"));
+        if (action == 0)
+            clickOk(window);
+        else if (action == 1)
+            step::closeWindow(window);
+        else
+            clickSaveAs(window);
+    });
+    if (action == 2)
+        person.then(step::saveAs(QStringLiteral("copy.txt")));
+
+    showScriptViewer(params, nullptr);
+
+    QCOMPARE(person.stepsLeft(), 0);
+    QCOMPARE(person.seen().join(u' '), action == 2 ? "TForm5 QFileDialog" : "TForm5");
+    if (action == 2)
+        QCOMPARE(folder.read("copy.txt"), Bytes("[SKILLCLASS]\r\n"));
+}
+
+void TestTextViewer::missingFileOpensEmptyWithoutMessage()
+{
+    TempWorkspace folder;
+    DialogParams params;
+    QString text = QStringLiteral("not seen");
+    ModalDriver person;
+    person.then([&text](QWidget* window) {
+        text = viewerOf(window)->Memo1->toPlainText();
+        clickOk(window);
+    });
+    showHelpViewer(params, "ithelp.txt", nullptr);
+    QCOMPARE(person.seen(), QStringList{"TForm5"});
+    QCOMPARE(text, QString());
+}
+
+void TestTextViewer::unreadableFileShowsErrorAndStillOpens()
+{
+    // This process's memory opens like a file, and reading its unmapped first page fails.
+    DialogParams params;
+    params.ViewerFile = "/proc/self/mem";
+    QString message;
+    ModalDriver person;
+    person.then(step::answer(QMessageBox::AcceptRole, &message)).then(clickOk);
+
+    showScriptViewer(params, nullptr);
+
+    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TForm5"}));
+    QVERIFY2(message.endsWith(u'.') && message.size() > 1, qPrintable(message));
+}
+
+void TestTextViewer::saveAsWritesTheLinesAndRemembersNameAndFilter()
+{
+    TempWorkspace folder;
+    folder.write("enhelp.txt", "line one\r\nline two");
+    DialogParams params;
+    const QString saved = QDir::current().absoluteFilePath(QStringLiteral("notes"));
+    QStringList filters;
+    QString firstSelected, firstDirectory, secondFilter, secondName;
+    ModalDriver person;
+    person.then(editThen(QStringLiteral("line three"), clickSaveAs))
+        .then([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (!dialog)
+                return window->hide(); // the wrong window: the checks below fail
+            filters = dialog->nameFilters();
+            firstSelected = dialog->selectedNameFilter();
+            firstDirectory = dialog->directory().absolutePath();
+            dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
+            step::saveAs(saved)(window);
+        })
+        .then(clickSaveAs)
+        .then([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (!dialog)
+                return window->hide(); // the wrong window: the checks below fail
+            secondFilter = dialog->selectedNameFilter();
+            secondName = dialog->selectedFiles().value(0);
+            step::cancel(window);
+        })
+        .then(clickOk);
+
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.stepsLeft(), 0);
+    QCOMPARE(person.unexpected(), 0);
+    QCOMPARE(filters, (QStringList{"Text File (*.txt)", "All Files (*.*)"}));
+    QCOMPARE(firstSelected, QStringLiteral("Text File (*.txt)"));
+    QCOMPARE(firstDirectory, QDir::current().absolutePath());
+    QCOMPARE(folder.read("notes"), Bytes("line one\r\nline two\r\nline three\r\n"));
+    QCOMPARE(secondFilter, QStringLiteral("All Files (*.*)"));
+    QCOMPARE(secondName, saved);
+    QCOMPARE(folder.read("enhelp.txt"), Bytes("line one\r\nline two"));
+}
+
+void TestTextViewer::secondSaveAsAsksBeforeOverwriting()
+{
+    TempWorkspace folder;
+    folder.write("enhelp.txt", "a\r\n");
+    DialogParams params;
+    const QString saved = QDir::current().absoluteFilePath(QStringLiteral("copy.txt"));
+    QString question;
+    ModalDriver person;
+    person.then(clickSaveAs)
+        .then(step::saveAs(saved))
+        .then(editThen(QStringLiteral("b"), clickSaveAs))
+        .then([](QWidget* window) { qobject_cast<QDialog*>(window)->accept(); })
+        .then(step::answer(QMessageBox::YesRole, &question))
+        .then(clickOk);
+
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.seen(), (QStringList{"TForm5", "QFileDialog", "TForm5", "QFileDialog",
+                                         "QMessageBox", "TForm5"}));
+    QVERIFY2(question.contains(QStringLiteral("copy.txt")), qPrintable(question));
+    QCOMPARE(folder.read("copy.txt"), Bytes("a\r\nb\r\n"));
+}
+
+void TestTextViewer::newViewerStartsWithAnEmptySaveDialog()
+{
+    TempWorkspace folder;
+    DialogParams params;
+    ModalDriver person;
+    person.then(clickSaveAs).then(step::saveAs(QStringLiteral("first.txt"))).then(clickOk);
+    showHelpViewer(params, "enhelp.txt", nullptr);
+    QVERIFY(folder.exists("first.txt"));
+
+    QString name = QStringLiteral("not seen"), filter;
+    person.then(clickSaveAs)
+        .then([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (!dialog)
+                return window->hide(); // the wrong window: the checks below fail
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            filter = dialog->selectedNameFilter();
+            step::cancel(window);
+        })
+        .then(clickOk);
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.stepsLeft(), 0);
+    QCOMPARE(name, QString());
+    QCOMPARE(filter, QStringLiteral("Text File (*.txt)"));
+}
+
+void TestTextViewer::failedSaveShowsTheErrorBoxAndStillEndsWithAll()
+{
+    TempWorkspace folder;
+    folder.write("roravad_tmp.txt", "x\r\n");
+    DialogParams params;
+    params.ViewerFile = "roravad_tmp.txt";
+    const QString target = QDir::current().absoluteFilePath(QStringLiteral("gone/out.txt"));
+    QString message;
+    int result = -1;
+    ModalDriver person;
+    person.then(clickSaveAs)
+        .then(step::saveAs(target))
+        .then(step::answer(QMessageBox::AcceptRole, &message));
+
+    TForm5 viewer(params);
+    result = viewer.exec();
+
+    QCOMPARE(person.seen(), (QStringList{"TForm5", "QFileDialog", "QMessageBox"}));
+    QCOMPARE(result, int(ModalAll));
+    QCOMPARE(message, QString::fromStdString(ioErrorMessage(iocode::InvalidFilename)));
+}
+
+void TestTextViewer::quittingEndsTheHelpLoop()
+{
+    TempWorkspace folder;
+    DialogParams params;
+    bool returned = false;
+    ModalDriver person;
+    person.then([](QWidget*) { QCoreApplication::quit(); });
+    QTimer::singleShot(0, [&] {
+        showHelpViewer(params, "enhelp.txt", nullptr);
+        returned = true;
+        QCoreApplication::quit(); // the main loop too, should the viewer have outlived it
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(returned);
+    QCOMPARE(person.unexpected(), 0);
+}
+
+QTEST_MAIN(TestTextViewer)
+#include "tst_textviewer.moc"

@@ -9,6 +9,8 @@ class QLineEdit;
 // params.NewClassName; Cancel, Escape and the close box leave it untouched.
 class TForm4 : public QDialog
 {
+    Q_OBJECT
+
 public:
     TForm4(DialogParams& params, QWidget* parent = nullptr);
 

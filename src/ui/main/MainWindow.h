@@ -16,6 +16,8 @@ class QPushButton;
 // after each command and before each dialog.
 class TForm2 : public QMainWindow
 {
+    Q_OBJECT
+
 public:
     explicit TForm2(DialogParams& params);
     ~TForm2() override;

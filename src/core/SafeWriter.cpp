@@ -2,9 +2,11 @@
 
 #include "IoError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,9 +21,16 @@ std::string temporaryNameFor(const std::string& path)
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%d-%llx-%u.tmp", static_cast<int>(::getpid()),
-                  static_cast<unsigned long long>(ticks) & 0xFFFFFFu, counter++);
-    return path + suffix;
+    const int suffixLength =
+        std::snprintf(suffix, sizeof suffix, ".%d-%llx-%u.tmp", static_cast<int>(::getpid()),
+                      static_cast<unsigned long long>(ticks) & 0xFFFFFFu, counter++);
+    // A file name near the system's limit must not fail for its longer temporary name: the
+    // temporary name keeps only as much of it as fits.
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t room = NAME_MAX - static_cast<std::size_t>(suffixLength);
+    const std::size_t nameLength = std::min(path.size() - nameStart, room);
+    return path.substr(0, nameStart + nameLength) + suffix;
 }
 
 int openNew(const std::string& path, mode_t mode)

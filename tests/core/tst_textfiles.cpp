@@ -20,6 +20,7 @@ private slots:
     void readingPastTheEndGivesEmptyLines();
     void writesCrLfAfterEveryLine_data();
     void writesCrLfAfterEveryLine();
+    void fileNameAtTheSystemLimit();
     void failedOpenCarriesCode_data();
     void failedOpenCarriesCode();
     void missingFileIsSilentForTestedOpen();
@@ -106,6 +107,19 @@ void TestTextFiles::writesCrLfAfterEveryLine()
     writeAllLines("out.txt", lines);
     QCOMPARE(ws.read("out.txt"), content);
     QCOMPARE(ws.entries(), QStringList{QStringLiteral("out.txt")});
+}
+
+// The temporary file of a safe replace must fit the folder's name limit too.
+void TestTextFiles::fileNameAtTheSystemLimit()
+{
+    TempWorkspace ws;
+    const std::string longest(255, 'L');
+    ws.write(longest, "old\r\n");
+    writeAllLines(longest, {"new"});
+    QCOMPARE(ws.read(longest), Bytes("new\r\n"));
+    writeAllLines("sub" + longest.substr(3), {"made"});
+    QCOMPARE(ws.read("sub" + longest.substr(3)), Bytes("made\r\n"));
+    QCOMPARE(ws.entries().size(), 2);
 }
 
 void TestTextFiles::failedOpenCarriesCode_data()

@@ -6,3 +6,24 @@ set(window_libs skillwright_mainwindow skillwright_testsupport)
 
         skillwright_test(tst_mainwindow_commands SOURCES
                              tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs})
+
+# One run per screen size, each on an offscreen screen of that size. The short screens run
+# without window frames: the offscreen platform nudges a framed window with a negative top by its
+# frame width, which would hide the value the program asked for.
+add_executable(tst_mainwindow_screen tst_mainwindow_screen.cpp ModalScript.cpp)
+target_link_libraries(tst_mainwindow_screen PRIVATE ${window_libs} Qt6::Test)
+foreach(screen 640x480:true 750x600:true 751x600:true 800x400:false 800x401:false)
+    string(REPLACE ":" ";" parts ${screen})
+    list(GET parts 0 size)
+    list(GET parts 1 frames)
+    string(REPLACE "x" ";" sides ${size})
+    list(GET sides 0 width)
+    list(GET sides 1 height)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/screen-${size}.json)
+    file(WRITE ${config} "{\"windowFrameMargins\":${frames},\"screens\":[{\"name\":\"s\",\"x\":0,"
+        "\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96,"
+        "\"logicalBaseDpi\":96,\"dpr\":1}]}\n")
+    add_test(NAME tst_mainwindow_screen_${size} COMMAND tst_mainwindow_screen)
+    set_tests_properties(tst_mainwindow_screen_${size} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}")
+endforeach()

@@ -29,6 +29,7 @@ void showText(QLineEdit* edit, const Bytes& text)
         return;
     const QSignalBlocker quiet(edit);
     edit->setText(shown);
+    edit->setCursorPosition(0); // a long text shows its beginning, not its end
 }
 
 void showChecked(QCheckBox* box, bool checked)

@@ -5,12 +5,14 @@
 #include "TempWorkspace.h"
 #include "ui/dialogs/DialogParams.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ScriptProgress.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,6 +84,7 @@ private slots:
     void editingTheClassBoxReloadsTheSelectedClass();
     void typedValuesReachTheSavedFiles();
     void exitEndsWithoutAQuestion();
+    void progressShowsOnlyForLongRuns();
 
 private:
     void writeClasses();
@@ -188,6 +191,7 @@ void TestMainWindowCommands::startUp()
         QCOMPARE(classBox()->currentText(), QStringLiteral("mage"));
         QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("3"));
         QCOMPARE(edit("EOther1")->text(), QStringLiteral("Staff"));
+        QCOMPARE(edit("EOther1")->cursorPosition(), 0); // a long text shows its beginning
         QCOMPARE(edit("ETriggerNumber")->text(), QStringLiteral("2006"));
         QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("111"));
         QVERIFY(check("CBIniSkill3")->isChecked());
@@ -324,7 +328,7 @@ void TestMainWindowCommands::guardMessages()
     QTest::mouseClick(button(buttonName), Qt::LeftButton);
     QCOMPARE(person_->seen(), QStringList{"QMessageBox: " + message});
     QCOMPARE(ws_->entries(), QStringList());
-    QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("09"));
+    QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("90"));
 }
 
 void TestMainWindowCommands::addAClass_data()
@@ -383,7 +387,7 @@ void TestMainWindowCommands::addAClassCancelledChangesNothing()
     person_->then(answer::escape);
     QTest::mouseClick(button("BBAddAClass"), Qt::LeftButton);
     QCOMPARE(person_->seen(), QStringList{"TForm4"});
-    QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("1115"));
+    QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("5111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
     QCOMPARE(params_->NewClassName, Bytes());
 }
@@ -438,7 +442,7 @@ void TestMainWindowCommands::editingTheClassBoxReloadsTheSelectedClass()
     writeClasses();
     startWindow();
     QTest::keyClicks(edit("EMaxSkill1"), "9");
-    QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("1119"));
+    QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("9111"));
     // Typing a name that matches no entry: the program still reads only the selected entry.
     QLineEdit* typed = classBox()->lineEdit();
     typed->setFocus();
@@ -481,6 +485,43 @@ void TestMainWindowCommands::exitEndsWithoutAQuestion()
     QVERIFY(!window_->isVisible());
     QCOMPARE(person_->seen(), QStringList());
     QCOMPARE(ws_->read("mageGeneral.zek"), generalFile("3", "Staff"));
+}
+
+void TestMainWindowCommands::progressShowsOnlyForLongRuns()
+{
+    person_.reset(); // nobody answers: the box is driven by the run alone
+    QWidget parent;
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    ScriptProgress progress(&parent);
+    auto box = [&parent] { return parent.findChild<QProgressDialog*>(); };
+
+    progress.step(0, 0, 40);
+    progress.step(0, 1, 40);
+    QVERIFY(!box()); // a short run shows nothing
+    QTest::qWait(ScriptProgress::ShowAfterMs + 100);
+    progress.step(1, 4, 40);
+    QVERIFY(box());
+    QVERIFY(box()->isVisible());
+    QVERIFY(box()->isModal());
+    QCOMPARE(box()->labelText(), QStringLiteral("Pass 2 of 3, class 5 of 40"));
+    QCOMPARE(box()->value(), 44);
+    QCOMPARE(box()->maximum(), 120);
+
+    // The person cannot cancel or close it.
+    QTest::keyClick(box(), Qt::Key_Escape);
+    box()->close();
+    QVERIFY(box()->isVisible());
+
+    progress.step(2, 0, 40); // within 50 ms of the last update: not shown yet
+    QCOMPARE(box()->value(), 44);
+    QTest::qWait(ScriptProgress::UpdateEveryMs + 20);
+    progress.step(2, 1, 40);
+    QCOMPARE(box()->value(), 81);
+
+    progress.finish();
+    QVERIFY(!box());
+    parent.close();
 }
 
 QTEST_MAIN(TestMainWindowCommands)

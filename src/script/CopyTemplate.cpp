@@ -14,15 +14,18 @@ class LineWriter
 public:
     LineWriter(OutputSink& out, const PlaceholderSource& source) : out_(out), source_(source) {}
 
-    void write(BytesView line)
+    template <typename Line> void write(const Line& line)
     {
         text_.clear();
-        appendExpandedLine(text_, line, source_);
+        append(line);
         text_ += "\r\n";
         out_.write(text_);
     }
 
 private:
+    void append(BytesView line) { appendExpandedLine(text_, line, source_); }
+    void append(const ExpandableLine& line) { line.appendTo(text_, source_); }
+
     OutputSink& out_;
     const PlaceholderSource& source_;
     Bytes text_;
@@ -46,9 +49,9 @@ void CopyTemplatePerSkill(const std::string& templateFile, OutputSink& out,
                           const RecClassGeneralType& classGeneral, RecSkillType& currentSkill)
 {
     TextReader reader = TextReader::open(templateFile);
-    std::vector<Bytes> lines;
+    std::vector<ExpandableLine> lines;
     while (!reader.eof())
-        lines.push_back(reader.readLine());
+        lines.emplace_back(reader.readLine());
     reader.close();
 
     const PlaceholderSource source{classGeneral, currentSkill};
@@ -57,7 +60,7 @@ void CopyTemplatePerSkill(const std::string& templateFile, OutputSink& out,
         if (!isSelected(table[k], selector))
             continue;
         currentSkill = table[k];
-        for (const Bytes& line : lines)
+        for (const ExpandableLine& line : lines)
             writer.write(line);
     }
 }

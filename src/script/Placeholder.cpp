@@ -160,3 +160,61 @@ Bytes ExpandLine(BytesView line, const PlaceholderSource& source)
     appendExpandedLine(result, line, source);
     return result;
 }
+
+ExpandableLine::ExpandableLine(Bytes line) : line_(std::move(line))
+{
+    const BytesView text = line_;
+    std::size_t at = 0;
+    for (;;) {
+        const BytesView rest = text.substr(at);
+        const std::size_t marker = findPlaceholderMarker(rest);
+        if (marker == BytesView::npos) {
+            pieces_.push_back({at, rest.size(), Value::None, nullptr});
+            return;
+        }
+        const BytesView tail = rest.substr(marker + PlaceholderMarker.size());
+        const std::size_t close = tail.find(PlaceholderClose);
+        if (close == BytesView::npos) {
+            pieces_.push_back({at, marker, Value::None, nullptr});
+            return;
+        }
+        Piece piece{at, marker, Value::None, nullptr};
+        const BytesView key = tail.substr(0, close);
+        if (key.size() <= longestKey()) {
+            const Bytes folded = foldAsciiUpper(key);
+            if ((piece.field = classFieldFor(folded)) != nullptr)
+                piece.value = Value::ClassField;
+            else if (folded == "iniskill")
+                piece.value = Value::IniSkill;
+            else if (folded == "maxskill")
+                piece.value = Value::MaxSkill;
+            else if (folded == "skillname")
+                piece.value = Value::SkillName;
+        }
+        pieces_.push_back(piece);
+        at = static_cast<std::size_t>(tail.data() - text.data()) + close + PlaceholderClose.size();
+    }
+}
+
+void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
+{
+    for (const Piece& piece : pieces_) {
+        out.append(line_, piece.start, piece.length);
+        switch (piece.value) {
+        case Value::None:
+            break;
+        case Value::ClassField:
+            out += source.ClassGeneral.*piece.field;
+            break;
+        case Value::IniSkill:
+            appendInteger(out, source.CurrentSkill.IniSkill);
+            break;
+        case Value::MaxSkill:
+            appendInteger(out, source.CurrentSkill.MaxSkill);
+            break;
+        case Value::SkillName:
+            out += source.CurrentSkill.SkillName;
+            break;
+        }
+    }
+}

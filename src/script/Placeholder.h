@@ -2,6 +2,8 @@
 
 #include "core/SkillTable.h"
 
+#include <vector>
+
 // The values a template line can ask for: the class being generated and the skill being
 // repeated.
 struct PlaceholderSource
@@ -18,6 +20,37 @@ Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source);
 Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
 // The same expansion appended to `out`, for callers that reuse one buffer line after line.
 void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
+
+// A template line split once into its text and its placeholders, for a template that is expanded
+// once per skill entry: appendTo gives what appendExpandedLine gives for the same line, with the
+// values the source holds at that moment.
+class ExpandableLine
+{
+public:
+    explicit ExpandableLine(Bytes line);
+    void appendTo(Bytes& out, const PlaceholderSource& source) const;
+
+private:
+    enum class Value
+    {
+        None,
+        ClassField,
+        IniSkill,
+        MaxSkill,
+        SkillName
+    };
+    // Text of the line, then the value of the placeholder that follows it.
+    struct Piece
+    {
+        std::size_t start;
+        std::size_t length;
+        Value value;
+        const Bytes RecClassGeneralType::*field;
+    };
+
+    Bytes line_;
+    std::vector<Piece> pieces_;
+};
 
 // Where the next marker starts in `text`, or npos.
 std::size_t findPlaceholderMarker(BytesView text);

@@ -1,0 +1,90 @@
+// ExpandLine against a second, plain implementation of the placeholder rules. The input is split
+// at byte 1 into the template line, the eleven class fields and the skill name; the first five
+// bytes give IniSkill and MaxSkill.
+#include "script/Placeholder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string valueOf(const std::string& key, const RecClassGeneralType& g, const RecSkillType& s)
+{
+    const std::pair<const char*, const std::string*> texts[] = {{"classname", &g.ClassName},
+                                                                {"classnumber", &g.ClassNumber},
+                                                                {"plotitem", &g.PlotItem},
+                                                                {"plotflags", &g.PlotFlags},
+                                                                {"maxstr", &g.MaxStr},
+                                                                {"maxint", &g.MaxInt},
+                                                                {"maxdex", &g.MaxDex},
+                                                                {"other1", &g.Other1},
+                                                                {"other2", &g.Other2},
+                                                                {"other3", &g.Other3},
+                                                                {"triggernumber", &g.TriggerNumber},
+                                                                {"skillname", &s.SkillName}};
+    for (const auto& [name, text] : texts)
+        if (key == name)
+            return *text;
+    if (key == "iniskill")
+        return std::to_string(static_cast<unsigned>(s.IniSkill));
+    if (key == "maxskill")
+        return std::to_string(static_cast<long long>(s.MaxSkill));
+    return {};
+}
+
+std::string reference(std::string rest, const RecClassGeneralType& g, const RecSkillType& s)
+{
+    std::string result;
+    for (;;) {
+        const std::size_t marker = lowerAscii(rest).find("$$zek&&");
+        if (marker == std::string::npos)
+            return result + rest;
+        const std::string prefix = rest.substr(0, marker);
+        const std::string tail = rest.substr(marker + 7);
+        const std::size_t close = tail.find("$$");
+        if (close == std::string::npos)
+            return result + prefix;
+        result += prefix + valueOf(lowerAscii(tail.substr(0, close)), g, s);
+        rest = tail.substr(close + 2);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 5)
+        return 0;
+    RecSkillType skill;
+    skill.IniSkill = data[0];
+    std::uint32_t max = 0;
+    std::memcpy(&max, data + 1, 4);
+    skill.MaxSkill = static_cast<std::int32_t>(max);
+
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 5; i < size; ++i) {
+        if (data[i] == 1 && parts.size() < 13)
+            parts.emplace_back();
+        else
+            parts.back() += static_cast<char>(data[i]);
+    }
+    parts.resize(13);
+    RecClassGeneralType general{parts[1], parts[2], parts[3], parts[4],  parts[5], parts[6],
+                                parts[7], parts[8], parts[9], parts[10], parts[11]};
+    skill.SkillName = parts[12];
+
+    const PlaceholderSource source{general, skill};
+    if (ExpandLine(parts[0], source) != reference(parts[0], general, skill))
+        std::abort();
+    return 0;
+}

@@ -60,8 +60,11 @@ QLabel* TForm3::createLabel(const char* name, QPoint at, int pixelSize, bool red
 void TForm3::createControls()
 {
     Label1 = createLabel("Label1", {32, 24}, 48, true);
-    QFont title(QStringLiteral("Times New Roman"));
-    title.setStyleHint(QFont::Serif);
+    QFont title;
+    // Times New Roman or a face with its metrics; a generic serif is far wider.
+    title.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                       QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
+    title.setStyleHint(QFont::Times);
     title.setPixelSize(48);
     title.setBold(true);
     title.setItalic(true);

@@ -50,6 +50,7 @@ void CopyTemplatePerSkill(const std::string& templateFile, OutputSink& out,
 {
     TextReader reader = TextReader::open(templateFile);
     std::vector<ExpandableLine> lines;
+    lines.reserve(8);
     while (!reader.eof())
         lines.emplace_back(reader.readLine());
     reader.close();

@@ -198,23 +198,48 @@ ExpandableLine::ExpandableLine(Bytes line) : line_(std::move(line))
 
 void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
 {
+    // Runs for every line of every selected entry: the room for the whole line is made once and
+    // filled by plain copies, then trimmed to what was written.
+    constexpr std::size_t IntegerRoom = 24;
+    std::size_t room = line_.size();
     for (const Piece& piece : pieces_) {
-        out.append(line_, piece.start, piece.length);
+        if (piece.value == Value::ClassField)
+            room += (source.ClassGeneral.*piece.field).size();
+        else if (piece.value == Value::SkillName)
+            room += source.CurrentSkill.SkillName.size();
+        else if (piece.value != Value::None)
+            room += IntegerRoom;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* at = out.data() + start;
+    const auto copy = [&at](const char* from, std::size_t length) {
+        std::memcpy(at, from, length);
+        at += length;
+    };
+    const auto integer = [&at](std::int64_t value) {
+        at = std::to_chars(at, at + IntegerRoom, value).ptr;
+    };
+    for (const Piece& piece : pieces_) {
+        copy(line_.data() + piece.start, piece.length);
         switch (piece.value) {
         case Value::None:
             break;
-        case Value::ClassField:
-            out += source.ClassGeneral.*piece.field;
+        case Value::ClassField: {
+            const Bytes& value = source.ClassGeneral.*piece.field;
+            copy(value.data(), value.size());
             break;
+        }
         case Value::IniSkill:
-            appendInteger(out, source.CurrentSkill.IniSkill);
+            integer(source.CurrentSkill.IniSkill);
             break;
         case Value::MaxSkill:
-            appendInteger(out, source.CurrentSkill.MaxSkill);
+            integer(source.CurrentSkill.MaxSkill);
             break;
         case Value::SkillName:
-            out += source.CurrentSkill.SkillName;
+            copy(source.CurrentSkill.SkillName.data(), source.CurrentSkill.SkillName.size());
             break;
         }
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }

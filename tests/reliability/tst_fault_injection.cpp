@@ -162,6 +162,14 @@ Outcome run(const Command& command, const QString& folder, const QStringList& st
     process.setWorkingDirectory(folder);
     const QString log = folder + "/../trace.log";
     QFile::remove(log);
+    // LeakSanitizer's exit check attaches with ptrace, which strace already holds; leaks are
+    // checked in the runs without strace.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!straceArguments.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     if (straceArguments.isEmpty()) {
         process.start(command.program, command.arguments);
     } else {

@@ -31,7 +31,12 @@ TForm1::TForm1(const DialogParams& params, QWidget* parent) : QDialog(parent), p
     resize(OuterSize);
     move(FirstPlace);
     createControls();
-    FormCreate();
+    try {
+        FormCreate();
+    } catch (const EInOutError& error) {
+        // A template that fails while being read: the editor still opens with what was loaded.
+        showIoErrorBox(parent, error);
+    }
 }
 
 QLabel* TForm1::createLabel(int top)

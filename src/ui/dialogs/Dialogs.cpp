@@ -3,11 +3,9 @@
 #include "AboutBox.h"
 #include "AboutCredits.h"
 #include "DialogParams.h"
-#include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "TextViewer.h"
 
-#include "core/IoError.h"
 #include "script/TemplateEditor.h"
 
 #include <QCoreApplication>
@@ -77,12 +75,8 @@ void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* par
     params.EditorFile1 = sections.files[0];
     params.EditorFile2 = sections.files[1];
     params.EditorFile3 = sections.files[2];
-    try {
-        TForm1 editor(params, parent);
-        editor.exec();
-    } catch (const EInOutError& error) {
-        showIoErrorBox(parent, error); // a template that fails while being read
-    }
+    TForm1 editor(params, parent);
+    editor.exec();
 }
 
 void openAboutBox(DialogParams& params, QWidget* parent)

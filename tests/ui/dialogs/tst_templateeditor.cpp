@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -63,6 +64,7 @@ private slots:
     void endingWithoutOkWritesNothing();
     void okOnAMissingSetCreatesThreeEmptyFiles();
     void failingWriteShowsTheErrorAndStillCloses();
+    void failingReadShowsTheErrorAndStillOpens();
     void placeholdersAreMarkedByKind();
 };
 
@@ -271,6 +273,31 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
     QCOMPARE(folder.read("EditSkillClass1.zek"), Bytes("one\r\n"));
     QVERIFY(!folder.exists("EditSkillClass3.zek"));
     QCOMPARE(folder.entries(), (QStringList{"EditSkillClass1.zek", "EditSkillClass2.zek"}));
+}
+
+void TestTemplateEditor::failingReadShowsTheErrorAndStillOpens()
+{
+    TempWorkspace folder;
+    folder.write("EditTrig1.zek", "first\r\n");
+    // This process's memory opens like a file, and reading its unmapped first page fails.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QStringLiteral("EditTrig2.zek")));
+    folder.write("EditTrig3.zek", "third\r\n");
+    DialogParams params;
+    QString message;
+    QStringList boxes;
+    ModalDriver person;
+    person.then(step::answer(QMessageBox::AcceptRole, &message)).then([&boxes](QWidget* window) {
+        boxes = shownIn(*editorOf(window)).mid(5);
+        clickCancel(window);
+    });
+
+    openTemplateEditor(TrigSet, params, nullptr);
+
+    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TForm1"}));
+    QVERIFY2(message.startsWith(QStringLiteral("I/O error ")) && message.endsWith(u'.'),
+             qPrintable(message));
+    // Loading stopped at the failing file: the first box is filled, the third never read.
+    QCOMPARE(boxes, (QStringList{QStringLiteral("first\n"), QString(), QString()}));
 }
 
 void TestTemplateEditor::placeholdersAreMarkedByKind()

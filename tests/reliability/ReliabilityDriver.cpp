@@ -131,6 +131,9 @@ void viewerSaveAs()
 int saveLoop(Session& s, long rounds)
 {
     s.select(1);
+    // Tells a watching test that start-up is over and the saves begin now.
+    std::puts("saving");
+    std::fflush(stdout);
     for (long round = 0; rounds < 0 || round < rounds; ++round) {
         editVariant(s.editor, round % 2 == 0 ? 'A' : 'B');
         s.click(&ClassEditor::BBSaveThisClassClick);

@@ -97,6 +97,8 @@ void KillDuringSave::editorSavesKilled()
         saver.setWorkingDirectory(work);
         saver.start(driver, {"save-loop"});
         QVERIFY(saver.waitForStarted());
+        // Kills land after start-up, however slow a busy machine makes it.
+        QVERIFY(saver.waitForReadyRead(60000));
         QThread::usleep(QRandomGenerator::global()->bounded(span));
         saver.kill();
         QVERIFY(saver.waitForFinished());

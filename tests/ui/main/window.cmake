@@ -1,11 +1,18 @@
-#The editor window : its layout, start - up, keyboard and commands end to end, and the first
-#activation on screens of several sizes.
+# The editor window: its layout, start-up, keyboard and commands end to end, and the first
+# activation on screens of several sizes.
 set(window_libs skillwright_mainwindow skillwright_testsupport)
 
-    skillwright_test(tst_mainwindow_layout SOURCES tst_mainwindow_layout.cpp LIBS ${window_libs})
+skillwright_test(tst_mainwindow_layout SOURCES tst_mainwindow_layout.cpp LIBS ${window_libs})
 
-        skillwright_test(tst_mainwindow_commands SOURCES
-                             tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs})
+skillwright_test(tst_mainwindow_commands
+    SOURCES tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs})
+
+skillwright_test(tst_window_matches_tool
+    SOURCES tst_window_matches_tool.cpp ModalScript.cpp LIBS ${window_libs})
+target_compile_definitions(tst_window_matches_tool PRIVATE
+    SKILLWRIGHT_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample"
+    SKILLWRIGHT_SCRIPT="$<TARGET_FILE:skillwright-script>")
+add_dependencies(tst_window_matches_tool skillwright-script)
 
 # One run per screen size, each on an offscreen screen of that size. The short screens run
 # without window frames: the offscreen platform nudges a framed window with a negative top by its

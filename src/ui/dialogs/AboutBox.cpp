@@ -1,4 +1,5 @@
 #include "AboutBox.h"
+#include "core/AppInfo.h"
 
 #include "AboutCredits.h"
 #include "DialogParams.h"
@@ -69,14 +70,14 @@ void TForm3::createControls()
     title.setBold(true);
     title.setItalic(true);
     Label1->setFont(title);
-    Label1->setText(QStringLiteral("Skillwright"));
+    Label1->setText(QStringLiteral(SKILLWRIGHT_NAME));
     Label1->adjustSize();
 
     Label6 = createLabel("Label6", {224, 72}, 13, true);
     QFont version = Label6->font();
     version.setBold(true);
     Label6->setFont(version);
-    Label6->setText(QStringLiteral("Version 1.1"));
+    Label6->setText(QStringLiteral("Version " SKILLWRIGHT_VERSION));
     Label6->adjustSize();
 
     Label2 = createLabel("Label2", {208, 120}, 21, false);

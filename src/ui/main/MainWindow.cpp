@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "core/AppInfo.h"
 
 #include "ClassBoxView.h"
 #include "ClassFieldsView.h"
@@ -44,7 +45,7 @@ TForm2::~TForm2() = default;
 void TForm2::setUpFrame()
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Skillwright 1.1"));
+    setWindowTitle(QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION));
     // A thin caption bar with a close box only, and a fixed size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -55,15 +56,6 @@ constexpr std::size_t longestKey()
     return longest;
 }
 
-const Bytes RecClassGeneralType::*classFieldFor(BytesView key)
-{
-    for (const ClassFieldKey& row : ClassFieldKeys) {
-        if (row.key == key)
-            return row.field;
-    }
-    return nullptr;
-}
-
 void appendInteger(Bytes& out, std::int64_t value)
 {
     char digits[24];
@@ -73,14 +65,23 @@ void appendInteger(Bytes& out, std::int64_t value)
 
 void appendFoldedValue(Bytes& out, BytesView key, const PlaceholderSource& source)
 {
-    if (const auto field = classFieldFor(key))
-        out += source.ClassGeneral.*field;
-    else if (key == "iniskill")
+    const PlaceholderKey named = lookupPlaceholderKey(key);
+    switch (named.kind) {
+    case PlaceholderKey::None:
+        break;
+    case PlaceholderKey::ClassField:
+        out += source.ClassGeneral.*named.field;
+        break;
+    case PlaceholderKey::IniSkill:
         appendInteger(out, source.CurrentSkill.IniSkill);
-    else if (key == "maxskill")
+        break;
+    case PlaceholderKey::MaxSkill:
         appendInteger(out, source.CurrentSkill.MaxSkill);
-    else if (key == "skillname")
+        break;
+    case PlaceholderKey::SkillName:
         out += source.CurrentSkill.SkillName;
+        break;
+    }
 }
 
 // Expansion runs for every line of every class, so the key is folded on the stack and the value
@@ -106,10 +107,24 @@ Bytes foldAsciiUpper(BytesView text)
     return folded;
 }
 
+PlaceholderKey lookupPlaceholderKey(BytesView foldedKey)
+{
+    for (const ClassFieldKey& row : ClassFieldKeys) {
+        if (row.key == foldedKey)
+            return {PlaceholderKey::ClassField, row.field};
+    }
+    constexpr PlaceholderKey::Kind SkillKinds[] = {
+        PlaceholderKey::IniSkill, PlaceholderKey::MaxSkill, PlaceholderKey::SkillName};
+    for (std::size_t i = 0; i < std::size(SkillKeys); ++i) {
+        if (SkillKeys[i] == foldedKey)
+            return {SkillKinds[i], nullptr};
+    }
+    return {};
+}
+
 bool isKnownPlaceholderKey(BytesView key)
 {
-    return classFieldFor(key) != nullptr || key == "iniskill" || key == "maxskill" ||
-           key == "skillname";
+    return lookupPlaceholderKey(key).kind != PlaceholderKey::None;
 }
 
 Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source)
@@ -169,29 +184,20 @@ ExpandableLine::ExpandableLine(Bytes line) : line_(std::move(line))
         const BytesView rest = text.substr(at);
         const std::size_t marker = findPlaceholderMarker(rest);
         if (marker == BytesView::npos) {
-            pieces_.push_back({at, rest.size(), Value::None, nullptr});
+            pieces_.push_back({at, rest.size(), {}});
             return;
         }
         const BytesView tail = rest.substr(marker + PlaceholderMarker.size());
         const std::size_t close = tail.find(PlaceholderClose);
         if (close == BytesView::npos) {
-            pieces_.push_back({at, marker, Value::None, nullptr});
+            pieces_.push_back({at, marker, {}});
             return;
         }
-        Piece piece{at, marker, Value::None, nullptr};
         const BytesView key = tail.substr(0, close);
-        if (key.size() <= longestKey()) {
-            const Bytes folded = foldAsciiUpper(key);
-            if ((piece.field = classFieldFor(folded)) != nullptr)
-                piece.value = Value::ClassField;
-            else if (folded == "iniskill")
-                piece.value = Value::IniSkill;
-            else if (folded == "maxskill")
-                piece.value = Value::MaxSkill;
-            else if (folded == "skillname")
-                piece.value = Value::SkillName;
-        }
-        pieces_.push_back(piece);
+        PlaceholderKey named;
+        if (key.size() <= longestKey())
+            named = lookupPlaceholderKey(foldAsciiUpper(key));
+        pieces_.push_back({at, marker, named});
         at = static_cast<std::size_t>(tail.data() - text.data()) + close + PlaceholderClose.size();
     }
 }
@@ -203,11 +209,11 @@ void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
     constexpr std::size_t IntegerRoom = 24;
     std::size_t room = line_.size();
     for (const Piece& piece : pieces_) {
-        if (piece.value == Value::ClassField)
-            room += (source.ClassGeneral.*piece.field).size();
-        else if (piece.value == Value::SkillName)
+        if (piece.key.kind == PlaceholderKey::ClassField)
+            room += (source.ClassGeneral.*piece.key.field).size();
+        else if (piece.key.kind == PlaceholderKey::SkillName)
             room += source.CurrentSkill.SkillName.size();
-        else if (piece.value != Value::None)
+        else if (piece.key.kind != PlaceholderKey::None)
             room += IntegerRoom;
     }
     const std::size_t start = out.size();
@@ -222,21 +228,21 @@ void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
     };
     for (const Piece& piece : pieces_) {
         copy(line_.data() + piece.start, piece.length);
-        switch (piece.value) {
-        case Value::None:
+        switch (piece.key.kind) {
+        case PlaceholderKey::None:
             break;
-        case Value::ClassField: {
-            const Bytes& value = source.ClassGeneral.*piece.field;
+        case PlaceholderKey::ClassField: {
+            const Bytes& value = source.ClassGeneral.*piece.key.field;
             copy(value.data(), value.size());
             break;
         }
-        case Value::IniSkill:
+        case PlaceholderKey::IniSkill:
             integer(source.CurrentSkill.IniSkill);
             break;
-        case Value::MaxSkill:
+        case PlaceholderKey::MaxSkill:
             integer(source.CurrentSkill.MaxSkill);
             break;
-        case Value::SkillName:
+        case PlaceholderKey::SkillName:
             copy(source.CurrentSkill.SkillName.data(), source.CurrentSkill.SkillName.size());
             break;
         }

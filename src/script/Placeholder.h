@@ -21,6 +21,23 @@ Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
 // The same expansion appended to `out`, for callers that reuse one buffer line after line.
 void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
 
+// What a key folded to lower case names: a class field, one of the skill values, or nothing.
+struct PlaceholderKey
+{
+    enum Kind
+    {
+        None,
+        ClassField,
+        IniSkill,
+        MaxSkill,
+        SkillName
+    };
+    Kind kind = None;
+    const Bytes RecClassGeneralType::*field = nullptr; // for ClassField
+};
+
+PlaceholderKey lookupPlaceholderKey(BytesView foldedKey);
+
 // A template line split once into its text and its placeholders, for a template that is expanded
 // once per skill entry: appendTo gives what appendExpandedLine gives for the same line, with the
 // values the source holds at that moment.
@@ -31,21 +48,12 @@ public:
     void appendTo(Bytes& out, const PlaceholderSource& source) const;
 
 private:
-    enum class Value
-    {
-        None,
-        ClassField,
-        IniSkill,
-        MaxSkill,
-        SkillName
-    };
     // Text of the line, then the value of the placeholder that follows it.
     struct Piece
     {
         std::size_t start;
         std::size_t length;
-        Value value;
-        const Bytes RecClassGeneralType::*field;
+        PlaceholderKey key;
     };
 
     Bytes line_;

@@ -3,7 +3,7 @@
 #include "CopyTemplate.h"
 #include "core/SafeWriter.h"
 #include "ui/dialogs/DialogParams.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 void ClassEditor::writeAllClassesScript(OutputSink& out)
 {

@@ -4,7 +4,7 @@
 #include "TestTypes.h"
 #include "core/TextToInteger.h"
 #include "ui/dialogs/DialogParams.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QTest>
 

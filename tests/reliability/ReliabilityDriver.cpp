@@ -8,7 +8,7 @@
 #include "core/IoError.h"
 #include "ui/dialogs/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -7,7 +7,7 @@
 #include "core/TextReader.h"
 #include "ui/dialogs/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 #include "Workspace.h"
 #include "core/IoError.h"
 #include "ui/dialogs/DialogParams.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/UserInterface.h"
+#include "ui/main/model/UserInterface.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,7 +1,7 @@
 // skillwright-script: writes the script of every class without opening a window.
 #include "ScriptCommand.h"
 #include "core/ClassFileNames.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

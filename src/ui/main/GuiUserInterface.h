@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptProgress.h"
-#include "UserInterface.h"
+#include "ui/main/model/UserInterface.h"
 
 #include <functional>
 

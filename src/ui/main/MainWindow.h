@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 #include "GuiUserInterface.h"
 
 #include <QMainWindow>

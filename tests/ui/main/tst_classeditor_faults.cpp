@@ -8,7 +8,7 @@
 #include "TempWorkspace.h"
 #include "TestTypes.h"
 #include "ui/dialogs/DialogParams.h"
-#include "ui/main/ClassEditor.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // "Script for all classes": every class through each template set in turn, each class reloaded
 // from its files through the same path a user's selection takes.
-#include "CopyTemplate.h"
+#include "script/CopyTemplate.h"
 #include "core/SafeWriter.h"
 #include "ui/dialogs/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"

@@ -9,7 +9,7 @@
 //       as it shows; prints two figures: seconds from the click to the finished output file (the
 //       file's change time, set when the finished file is moved into place), and seconds from the
 //       click to the viewer on screen with the whole text loaded
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 #include "ui/main/MainWindow.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/dialogs/ModalResult.h"

@@ -3,7 +3,7 @@
 #include "FakeUserInterface.h"
 #include "TestTypes.h"
 #include "core/TextToInteger.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QTest>

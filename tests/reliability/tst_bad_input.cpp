@@ -5,7 +5,7 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/main/model/ClassEditor.h"
 

@@ -3,7 +3,7 @@
 // "Disk full." and leave the old files whole and no temporary file behind.
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QDir>

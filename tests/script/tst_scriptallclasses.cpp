@@ -5,7 +5,7 @@
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QDir>

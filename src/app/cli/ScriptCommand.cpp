@@ -2,7 +2,7 @@
 
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <cstdio>

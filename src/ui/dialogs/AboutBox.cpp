@@ -1,10 +1,10 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
-#include "AboutCredits.h"
-#include "DialogParams.h"
+#include "ui/dialogs/model/AboutCredits.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ModalResult.h"
-#include "ScrambleText.h"
+#include "ui/dialogs/model/ScrambleText.h"
 #include "WindowPlacement.h"
 
 #include "core/Cp1252.h"

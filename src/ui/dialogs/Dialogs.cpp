@@ -1,8 +1,8 @@
 #include "Dialogs.h"
 
 #include "AboutBox.h"
-#include "AboutCredits.h"
-#include "DialogParams.h"
+#include "ui/dialogs/model/AboutCredits.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ModalResult.h"
 #include "TextViewer.h"
 

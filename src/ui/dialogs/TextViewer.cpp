@@ -1,6 +1,6 @@
 #include "TextViewer.h"
 
-#include "DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "MemoFile.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"

@@ -2,7 +2,7 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/WindowPlacement.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "ModalDriver.h"
 
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalResult.h"
 

@@ -6,7 +6,7 @@
 
 #include "script/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/IoError.h"
 #include "script/TemplateEditor.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/Dialogs.h"
 
 #include <QApplication>

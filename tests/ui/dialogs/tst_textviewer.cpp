@@ -4,7 +4,7 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalResult.h"
 #include "ui/dialogs/TextViewer.h"

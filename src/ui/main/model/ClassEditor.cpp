@@ -4,7 +4,7 @@
 #include "core/ClassFiles.h"
 #include "core/IoError.h"
 #include "core/TextToInteger.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 GeneralFields initialClassFields()
 {

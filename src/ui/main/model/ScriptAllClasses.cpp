@@ -2,7 +2,7 @@
 // from its files through the same path a user's selection takes.
 #include "script/CopyTemplate.h"
 #include "core/SafeWriter.h"
-#include "ui/dialogs/DialogParams.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 void ClassEditor::writeAllClassesScript(OutputSink& out)

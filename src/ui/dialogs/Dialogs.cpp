@@ -6,7 +6,7 @@
 #include "ModalResult.h"
 #include "TextViewer.h"
 
-#include "script/TemplateEditor.h"
+#include "script/editor/TemplateEditor.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
-#include "script/TemplateEditor.h"
+#include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"

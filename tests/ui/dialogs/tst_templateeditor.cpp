@@ -4,7 +4,7 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
-#include "script/TemplateEditor.h"
+#include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/Dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "TemplateHighlighter.h"
 
-#include "PlaceholderSpans.h"
+#include "script/PlaceholderSpans.h"
 
 #include <QColor>
 #include <QTextCharFormat>

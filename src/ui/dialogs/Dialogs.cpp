@@ -1,12 +1,10 @@
 #include "Dialogs.h"
 
 #include "AboutBox.h"
-#include "ui/dialogs/model/AboutCredits.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ModalResult.h"
 #include "TextViewer.h"
-
-#include "script/editor/TemplateEditor.h"
+#include "ui/dialogs/model/AboutCredits.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -63,20 +61,6 @@ void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
     while (viewer && showAgain(viewer->exec()) && !quit.quitting()) {
     }
     delete viewer;
-}
-
-void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
-{
-    const TemplateSet& sections = TemplateSets[set];
-    params.EditorSection = sections.section;
-    params.EditorLabel1 = "PARTE 1";
-    params.EditorLabel2 = sections.label2;
-    params.EditorLabel3 = "PARTE 3";
-    params.EditorFile1 = sections.files[0];
-    params.EditorFile2 = sections.files[1];
-    params.EditorFile3 = sections.files[2];
-    TForm1 editor(params, parent);
-    editor.exec();
 }
 
 void openAboutBox(DialogParams& params, QWidget* parent)

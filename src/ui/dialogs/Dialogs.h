@@ -1,7 +1,5 @@
 #pragma once
 
-#include "script/TemplateSets.h"
-
 struct DialogParams;
 class QWidget;
 
@@ -14,9 +12,6 @@ void showScriptViewer(DialogParams& params, QWidget* parent);
 // "General Help (English)" / "General Help (Italiano)": the viewer on `helpFile`, shown again
 // after every ending but OK; ends too when the application is quitting.
 void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent);
-
-// "[SkillClass]", "[TRIG]", "[POTITEM]": the template editor on one set.
-void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent);
 
 // "&About": the about box with the credit lines.
 void openAboutBox(DialogParams& params, QWidget* parent);

@@ -4,9 +4,9 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
+#include "script/editor/OpenTemplateEditor.h"
 #include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/model/DialogParams.h"
-#include "ui/dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,19 @@
+#include "OpenTemplateEditor.h"
+
+#include "TemplateEditor.h"
+
+#include "ui/dialogs/model/DialogParams.h"
+
+void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
+{
+    const TemplateSet& sections = TemplateSets[set];
+    params.EditorSection = sections.section;
+    params.EditorLabel1 = "PARTE 1";
+    params.EditorLabel2 = sections.label2;
+    params.EditorLabel3 = "PARTE 3";
+    params.EditorFile1 = sections.files[0];
+    params.EditorFile2 = sections.files[1];
+    params.EditorFile3 = sections.files[2];
+    TForm1 editor(params, parent);
+    editor.exec();
+}

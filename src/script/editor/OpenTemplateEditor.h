@@ -1,0 +1,9 @@
+#pragma once
+
+#include "script/TemplateSets.h"
+
+struct DialogParams;
+class QWidget;
+
+// "[SkillClass]", "[TRIG]", "[POTITEM]": the template editor on one set, shown modally.
+void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent);

@@ -1,25 +1,38 @@
-// "Script for all classes": every class through each template set in turn, each class reloaded
-// from its files through the same path a user's selection takes.
-#include "script/CopyTemplate.h"
+// "Script for all classes": the run over every class, each class reloaded from its files through
+// the same path a user's selection takes.
 #include "core/SafeWriter.h"
+#include "script/AllClassesScript.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
+namespace {
+
+// The editor as the run's source of classes: a class is selected and loaded as a user's pick
+// does, then its fields are copied into the record the templates read.
+class EditorClasses : public ClassSource
+{
+public:
+    explicit EditorClasses(ClassEditor& editor) : editor_(editor) {}
+
+    int classCount() override { return editor_.classList.count(); }
+
+    void loadClass(int pass, int index, int count) override
+    {
+        editor_.ui().scriptProgress(pass, index, count);
+        editor_.selectAndLoad(index);
+        editor_.BBCopiaClassGeneralInRecClick();
+    }
+
+private:
+    ClassEditor& editor_;
+};
+
+} // namespace
+
 void ClassEditor::writeAllClassesScript(OutputSink& out)
 {
-    for (std::size_t pass = 0; pass < TemplateSets.size(); ++pass) {
-        const TemplateSet& set = TemplateSets[pass];
-        const int count = classList.count();
-        for (int index = 0; index < count; ++index) {
-            ui().scriptProgress(static_cast<int>(pass), index, count);
-            selectAndLoad(index);
-            BBCopiaClassGeneralInRecClick();
-            CopyTemplate(set.files[0], out, ClassGeneral, CurrentSkill);
-            CopyTemplatePerSkill(set.files[1], out, SkillTable, set.selector, ClassGeneral,
-                                 CurrentSkill);
-            CopyTemplate(set.files[2], out, ClassGeneral, CurrentSkill);
-        }
-    }
+    EditorClasses classes(*this);
+    ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
 }
 
 void ClassEditor::BBScriptAllClassesClick()

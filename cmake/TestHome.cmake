@@ -5,6 +5,7 @@
 # Call at the end of every CMakeLists.txt that adds tests: CMake 3.25 sets test properties only in
 # the folder that added the test.
 function(skillwright_give_tests_own_home)
+    skillwright_require_test_labels()
     get_property(tests DIRECTORY PROPERTY TESTS)
     foreach(test ${tests})
         set(home ${CMAKE_BINARY_DIR}/test-home/${test})

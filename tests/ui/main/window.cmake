@@ -2,13 +2,14 @@
 # activation on screens of several sizes.
 set(window_libs skillwright_mainwindow skillwright_testsupport)
 
-skillwright_test(tst_mainwindow_layout SOURCES tst_mainwindow_layout.cpp LIBS ${window_libs})
+skillwright_test(tst_mainwindow_layout SOURCES tst_mainwindow_layout.cpp LIBS ${window_libs}
+    LABELS window)
 
 skillwright_test(tst_mainwindow_commands
-    SOURCES tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs})
+    SOURCES tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs} LABELS window)
 
 skillwright_test(tst_window_matches_tool
-    SOURCES tst_window_matches_tool.cpp ModalScript.cpp LIBS ${window_libs})
+    SOURCES tst_window_matches_tool.cpp ModalScript.cpp LIBS ${window_libs} LABELS window)
 target_compile_definitions(tst_window_matches_tool PRIVATE
     SKILLWRIGHT_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample"
     SKILLWRIGHT_SCRIPT="$<TARGET_FILE:skillwright-script>")
@@ -33,4 +34,5 @@ foreach(screen 640x480:true 750x600:true 751x600:true 800x400:false 800x401:fals
     add_test(NAME tst_mainwindow_screen_${size} COMMAND tst_mainwindow_screen)
     set_tests_properties(tst_mainwindow_screen_${size} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}")
+    skillwright_label_test(tst_mainwindow_screen_${size} window)
 endforeach()

@@ -10,8 +10,8 @@
 //       file's change time, set when the finished file is moved into place), and seconds from the
 //       click to the viewer on screen with the whole text loaded
 #include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -63,10 +63,10 @@ void ClassList::select(int index)
 
 int ClassList::insertSorted(const Bytes& name)
 {
-    const auto place = std::upper_bound(names_.begin(), names_.end(), name,
-                                        [](const Bytes& a, const Bytes& b) {
-                                            return compareClassNames(a, b) < 0;
-                                        });
+    const auto place =
+        std::upper_bound(names_.begin(), names_.end(), name, [](const Bytes& a, const Bytes& b) {
+            return compareClassNames(a, b) < 0;
+        });
     const int index = static_cast<int>(place - names_.begin());
     names_.insert(place, name);
     if (selected_ >= index)

@@ -18,7 +18,9 @@ int openReadOnly(const std::string& path)
     if (fd < 0)
         return fd;
     // A folder opens for reading on this system but cannot be read as a file.
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         errno = EACCES;
@@ -70,7 +72,9 @@ InputFile::~InputFile()
 
 std::int64_t InputFile::size() const
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd_, &info) != 0)
         throwIoError(errno, path_);
     return info.st_size;

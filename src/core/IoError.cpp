@@ -43,7 +43,9 @@ bool folderOfExists(const std::string& path)
     if (slash == std::string::npos)
         return true;
     const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

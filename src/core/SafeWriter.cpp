@@ -51,7 +51,9 @@ bool folderRefusesNewFiles(int error)
 
 SafeWriter::SafeWriter(std::string path) : path_(std::move(path))
 {
-    struct stat old{};
+    struct stat old
+    {
+    };
     const bool exists = ::stat(path_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         throw EInOutError(iocode::AccessDenied, path_);

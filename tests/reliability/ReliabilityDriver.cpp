@@ -6,8 +6,8 @@
 // The fault-injection and kill tests start it under strace or kill it.
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QApplication>

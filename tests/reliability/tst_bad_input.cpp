@@ -5,8 +5,8 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
@@ -130,8 +130,7 @@ void BadInput::hostileFile_data()
         << "Classi.zek" << bytes << QByteArray("Archer\r\nMa\0ge\r\nWarrior\r\n", 23) << invalid
         << 3;
     QTest::newRow("class list high bytes")
-        << "Classi.zek" << bytes << QByteArray("Archer\r\n" + highName() + "\r\n") << none
-        << 2;
+        << "Classi.zek" << bytes << QByteArray("Archer\r\n" + highName() + "\r\n") << none << 2;
 
     // The skill names: opened in place; exactly 50 lines are taken whatever the file holds.
     QTest::newRow("skill names missing")

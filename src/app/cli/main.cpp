@@ -50,8 +50,9 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
-        return usage(parser, QStringLiteral("unexpected argument '%1'")
-                                 .arg(parser.positionalArguments().first()));
+        return usage(
+            parser,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     // A relative output name is relative to where the command was started, not to -C.
     QString outputFile = QString::fromUtf8(ScriptFileName);

@@ -4,11 +4,11 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/dialogs/ModalResult.h"
 #include "ui/dialogs/WindowPlacement.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
+#include "ModalResult.h"
+#include "WindowPlacement.h"
 #include "ui/dialogs/model/AboutCredits.h"
 #include "ui/dialogs/model/DialogParams.h"
-#include "ModalResult.h"
 #include "ui/dialogs/model/ScrambleText.h"
-#include "WindowPlacement.h"
 
 #include "core/Cp1252.h"
 

@@ -1,10 +1,10 @@
 #include "TextViewer.h"
 
-#include "ui/dialogs/model/DialogParams.h"
 #include "MemoFile.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"

@@ -2,8 +2,8 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/WindowPlacement.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QEvent>
 #include <QLabel>

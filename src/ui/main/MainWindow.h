@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/main/model/ClassEditor.h"
 #include "GuiUserInterface.h"
+#include "ui/main/model/ClassEditor.h"
 
 #include <QMainWindow>
 #include <memory>

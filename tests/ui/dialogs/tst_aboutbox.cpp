@@ -3,9 +3,9 @@
 #include "ModalDriver.h"
 
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalResult.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QLabel>

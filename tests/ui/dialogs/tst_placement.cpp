@@ -6,9 +6,9 @@
 
 #include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QGuiApplication>
 #include <QScreen>

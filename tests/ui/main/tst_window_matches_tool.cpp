@@ -3,8 +3,8 @@
 #include "ModalScript.h"
 #include "TempWorkspace.h"
 #include "core/Cp1252.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>

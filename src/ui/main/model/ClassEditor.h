@@ -86,7 +86,6 @@ public:
     UserInterface& ui() { return ui_; }
 
 private:
-
     DialogParams& params_;
     UserInterface& ui_;
 };

@@ -6,10 +6,10 @@ skillwright_test(tst_mainwindow_layout SOURCES tst_mainwindow_layout.cpp LIBS ${
     LABELS window)
 
 skillwright_test(tst_mainwindow_commands
-    SOURCES tst_mainwindow_commands.cpp ModalScript.cpp LIBS ${window_libs} LABELS window)
+    SOURCES tst_mainwindow_commands.cpp LIBS ${window_libs} LABELS window)
 
 skillwright_test(tst_window_matches_tool
-    SOURCES tst_window_matches_tool.cpp ModalScript.cpp LIBS ${window_libs} LABELS window)
+    SOURCES tst_window_matches_tool.cpp LIBS ${window_libs} LABELS window)
 target_compile_definitions(tst_window_matches_tool PRIVATE
     SKILLWRIGHT_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample"
     SKILLWRIGHT_SCRIPT="$<TARGET_FILE:skillwright-script>")
@@ -18,7 +18,7 @@ add_dependencies(tst_window_matches_tool skillwright-script)
 # One run per screen size, each on an offscreen screen of that size. The short screens run
 # without window frames: the offscreen platform nudges a framed window with a negative top by its
 # frame width, which would hide the value the program asked for.
-add_executable(tst_mainwindow_screen tst_mainwindow_screen.cpp ModalScript.cpp)
+add_executable(tst_mainwindow_screen tst_mainwindow_screen.cpp)
 target_link_libraries(tst_mainwindow_screen PRIVATE ${window_libs} Qt6::Test)
 foreach(screen 640x480:true 750x600:true 751x600:true 800x400:false 800x401:false)
     string(REPLACE ":" ";" parts ${screen})

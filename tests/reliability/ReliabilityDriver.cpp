@@ -4,11 +4,10 @@
 //   message:<text>    a message box of the command
 //   setup-error:<text> the error box of the steps before the command (start-up, selection)
 // The fault-injection and kill tests start it under strace or kill it.
+#include "EditorSession.h"
 #include "Workspace.h"
 #include "core/IoError.h"
 #include "ui/dialogs/MemoFile.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -48,22 +47,8 @@ private:
     }
 };
 
-struct Session
+struct Session : EditorSessionWith<ScriptedPerson>
 {
-    DialogParams params;
-    ScriptedPerson person;
-    ClassEditor editor{params, person};
-
-    void start()
-    {
-        editor.run(&ClassEditor::FormCreate);
-        editor.run(&ClassEditor::selectFirstClass);
-    }
-    void select(int index)
-    {
-        editor.classList.select(index);
-        editor.run(&ClassEditor::CBoxClassiChange);
-    }
     // Runs the command proper; its error box lines are the ones the tests judge.
     void command(const std::function<void()>& body)
     {
@@ -130,7 +115,7 @@ void viewerSaveAs()
 
 int saveLoop(Session& s, long rounds)
 {
-    s.select(1);
+    s.pick(1);
     // Tells a watching test that start-up is over and the saves begin now.
     std::puts("saving");
     std::fflush(stdout);
@@ -165,7 +150,7 @@ std::map<std::string, Job> jobs()
     return {
         {"save-class",
          {[](Session& s) {
-              s.select(1);
+              s.pick(1);
               editClass(s.editor);
           },
           click(&ClassEditor::BBSaveThisClassClick)}},
@@ -176,8 +161,7 @@ std::map<std::string, Job> jobs()
           },
           click(&ClassEditor::BBSalvaNomiSkillsClick)}},
         {"add-class", {none, click(&ClassEditor::BBAddAClassClick)}},
-        {"delete-class",
-         {[](Session& s) { s.select(1); }, click(&ClassEditor::BBDeleteClassClick)}},
+        {"delete-class", {[](Session& s) { s.pick(1); }, click(&ClassEditor::BBDeleteClassClick)}},
         {"delete-all", {none, click(&ClassEditor::BBDeleteAllClick)}},
         {"script-all", {none, click(&ClassEditor::BBScriptAllClassesClick)}},
         {"template-ok", {none, [](Session& s) { s.command(templateOk); }}},
@@ -208,7 +192,7 @@ int main(int argc, char** argv)
     Session s;
     s.start();
     if (name == "save-once" && argc == 3) {
-        s.select(1);
+        s.pick(1);
         editVariant(s.editor, argv[2][0]);
         s.click(&ClassEditor::BBSaveThisClassClick);
         s.click(&ClassEditor::BBSalvaNomiSkillsClick);

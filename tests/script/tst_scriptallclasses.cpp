@@ -1,12 +1,10 @@
 // "Script for all classes" through the editor model, with a scripted person: the bytes of
 // roravad_tmp.txt, the viewer asked for at the end, and where a failing run stops.
-#include "FakeUserInterface.h"
+#include "EditorSession.h"
 #include "Fixtures.h"
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +13,9 @@
 namespace {
 
 // The program as started in the workspace: creation step and first activation.
-struct Session
+struct Session : EditorSession
 {
-    DialogParams params;
-    FakeUserInterface person;
-    ClassEditor editor{params, person};
-
-    Session()
-    {
-        editor.run(&ClassEditor::FormCreate);
-        editor.run(&ClassEditor::selectFirstClass);
-    }
+    Session() { start(); }
     bool script() { return editor.run(&ClassEditor::BBScriptAllClassesClick); }
 };
 

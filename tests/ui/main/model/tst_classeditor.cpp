@@ -1,13 +1,11 @@
 // The class list commands of the editor model, checked against the files on disk and against
 // what the window would show afterwards (selection, class fields, sheet rows), with a scripted
 // person answering the prompt and the Delete All question.
-#include "FakeUserInterface.h"
+#include "EditorSession.h"
 #include "Fixtures.h"
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,24 +41,8 @@ void writeThreeClasses(const TempWorkspace& ws)
     writeClassFiles(ws, "Rogue", RogueFields, skillsWith(2, true, 25, true, 700));
 }
 
-struct Session
+struct Session : EditorSession
 {
-    DialogParams params;
-    FakeUserInterface person;
-    ClassEditor editor{params, person};
-
-    // The creation step and the first activation, as at program start.
-    void start()
-    {
-        editor.run(&ClassEditor::FormCreate);
-        editor.run(&ClassEditor::selectFirstClass);
-    }
-    // The user picks an entry of the class box.
-    bool pick(int index)
-    {
-        editor.classList.select(index);
-        return editor.run(&ClassEditor::CBoxClassiChange);
-    }
     Lines fields() const { return Lines(editor.fields.begin(), editor.fields.end()); }
     Lines names() const { return editor.classList.names(); }
     int selected() const { return editor.classList.selectedIndex(); }

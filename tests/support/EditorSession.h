@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FakeUserInterface.h"
+#include "ui/dialogs/model/DialogParams.h"
+#include "ui/main/model/ClassEditor.h"
+
+// The class editor model with a stand-in for the person at the keyboard, driven as the window
+// drives it.
+template <class Person> struct EditorSessionWith
+{
+    DialogParams params;
+    Person person;
+    ClassEditor editor{params, person};
+
+    // The creation step and the first activation, as at program start.
+    void start()
+    {
+        editor.run(&ClassEditor::FormCreate);
+        editor.run(&ClassEditor::selectFirstClass);
+    }
+    // The user picks an entry of the class box.
+    bool pick(int index)
+    {
+        editor.classList.select(index);
+        return editor.run(&ClassEditor::CBoxClassiChange);
+    }
+};
+
+// With the scripted person that records every call and answers from a queue.
+using EditorSession = EditorSessionWith<FakeUserInterface>;

@@ -1,5 +1,7 @@
 #include "Workspace.h"
 
+#include "Fixtures.h"
+
 #include <dirent.h>
 #include <fstream>
 #include <regex>
@@ -15,14 +17,9 @@ std::string skillsFile(int seed)
 {
     std::string bytes;
     for (int k = 1; k <= 50; ++k) {
-        char record[16] = {};
-        record[0] = (k + seed) % 3 == 0 ? 1 : 0;
-        record[4] = static_cast<char>((k * 7 + seed) & 0xFF);
-        record[8] = (k + seed) % 4 == 0 ? 1 : 0;
         const unsigned max = 100u * static_cast<unsigned>(k + seed);
-        for (int i = 0; i < 4; ++i)
-            record[12 + i] = static_cast<char>(max >> (8 * i));
-        bytes.append(record, sizeof record);
+        bytes += fixture::skillRecord((k + seed) % 3 == 0 ? 1 : 0, (k * 7 + seed) & 0xFF,
+                                      (k + seed) % 4 == 0 ? 1 : 0, static_cast<std::int32_t>(max));
     }
     return bytes;
 }
@@ -40,10 +37,7 @@ std::string skillNames()
 
 std::string textFile(std::initializer_list<const char*> lines)
 {
-    std::string bytes;
-    for (const char* line : lines)
-        bytes += std::string(line) + "\r\n";
-    return bytes;
+    return fixture::crlf(std::vector<Bytes>(lines.begin(), lines.end()));
 }
 
 void put(const std::string& path, const std::string& bytes)

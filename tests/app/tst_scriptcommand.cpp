@@ -1,6 +1,7 @@
 // skillwright-script as a user runs it: exit status, the bytes it writes, its one line on
 // standard error, and what survives a failure, including real write and rename failures.
 #include "FaultRun.h"
+#include "RawArgumentsRun.h"
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
@@ -9,15 +10,50 @@
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 const QString Program = QStringLiteral(SKILLWRIGHT_SCRIPT_EXE);
 const Bytes OldOutput = "output of an earlier run\r\n";
+const QByteArray TryHelp = "Try 'skillwright-script --help' for more information.\n";
 
 ChildResult script(const TempWorkspace& ws, const QStringList& arguments, const Fault& fault = {})
 {
     return runChild(Program, arguments, ws.path(), fault);
+}
+
+// Every file below the current folder, by its path as bytes.
+std::set<std::string> filesHere()
+{
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
+        if (entry.is_regular_file())
+            files.insert(entry.path().lexically_relative(".").native());
+    }
+    return files;
+}
+
+QByteArray bytesOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return QByteArray::fromStdString(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+}
+
+// A folder below the current one, holding a copy of the workspace or nothing.
+void makeFolder(const std::string& folder, bool withWorkspace)
+{
+    const std::set<std::string> workspace = filesHere();
+    fs::create_directory(folder);
+    if (withWorkspace) {
+        for (const std::string& name : workspace)
+            fs::copy_file(name, fs::path(folder) / name);
+    }
 }
 
 } // namespace
@@ -28,12 +64,10 @@ class TestScriptCommand : public QObject
 
 private slots:
     void writesTheScript();
-    void writesToStandardOutput();
-    void relativeOutputIsRelativeToStartFolder();
+    void commandLine_data();
+    void commandLine();
     void missingGeneralFileStopsWithOneLine();
     void outputInMissingFolder();
-    void usageErrors_data();
-    void usageErrors();
     void realFailureKeepsPreviousOutput_data();
     void realFailureKeepsPreviousOutput();
 };
@@ -53,38 +87,222 @@ void TestScriptCommand::writesTheScript()
     QCOMPARE(ws.entries(), before);
 }
 
-void TestScriptCommand::writesToStandardOutput()
+namespace {
+
+QByteArray message(const QByteArray& text)
 {
-    TempWorkspace ws;
-    const Bytes expected = writeMageRangerExample(ws);
-    const ChildResult run = script(ws, {QStringLiteral("-o"), QStringLiteral("-")});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out.toStdString(), expected);
-    QVERIFY(!ws.exists("roravad_tmp.txt"));
+    return "skillwright-script: " + text + "\n";
 }
 
-void TestScriptCommand::relativeOutputIsRelativeToStartFolder()
+struct Row
 {
-    TempWorkspace start;
-    const Bytes expected = writeMageRangerExample(start);
-    // The class files go one folder down; the command starts above them.
-    QVERIFY(QDir().mkdir(QStringLiteral("data")));
-    for (const QString& name : start.entries()) {
-        if (name != QLatin1String("data"))
-            QVERIFY(QFile::rename(name, QStringLiteral("data/") + name));
+    QByteArrayList arguments;
+    int exitCode = 0;
+    QByteArray err;     // standard error, exactly
+    QByteArray written; // where the script goes: a path, "-" for standard output, "" nowhere
+    QByteArray folder;  // a folder made below the start folder before the run
+    bool folderIsWorkspace = true; // else it is empty, and the script is too
+    QByteArray outStart;           // what standard output begins with when the script is not on it
+};
+
+void addRow(const char* name, const Row& row)
+{
+    QTest::newRow(name) << row.arguments << row.exitCode << row.err << row.written << row.folder
+                        << row.folderIsWorkspace << row.outStart;
+}
+
+// A command line that works: the script goes to `written`, nothing is said.
+void works(const char* name, const QByteArrayList& arguments, const QByteArray& written,
+           const QByteArray& folder = {})
+{
+    addRow(name, Row{arguments, 0, {}, written, folder, true, {}});
+}
+
+// A mistake on the command line: one line, the hint at --help, status 2, nothing written.
+void mistake(const char* name, const QByteArrayList& arguments, const QByteArray& text)
+{
+    addRow(name, Row{arguments, 2, message(text) + TryHelp, {}, {}, true, {}});
+}
+
+} // namespace
+
+void TestScriptCommand::commandLine_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("folderIsWorkspace");
+    QTest::addColumn<QByteArray>("outStart");
+
+    works("no option", {}, "roravad_tmp.txt");
+    works("-o FILE", {"-o", "out.txt"}, "out.txt");
+    works("-oFILE", {"-oout.txt"}, "out.txt");
+    works("--output=FILE", {"--output=out.txt"}, "out.txt");
+    works("--output FILE", {"--output", "out.txt"}, "out.txt");
+    works("--outp=FILE, shortened", {"--outp=out.txt"}, "out.txt");
+    works("-o FILE that looks like an option", {"-o", "--help"}, "--help");
+    works("the last -o counts", {"-o", "a.txt", "-o", "b.txt"}, "b.txt");
+    works("-o - is standard output", {"-o", "-"}, "-");
+    works("-o FILE not UTF-8", {"-o", "out\xe9.txt"}, "out\xe9.txt");
+    works("--output=FILE not UTF-8", {"--output=\xff\xfe.txt"}, "\xff\xfe.txt");
+    works("-o FILE with a line break", {"-o", "out\nput"}, "out\nput");
+    works("-- ends the options", {"--"}, "roravad_tmp.txt");
+    works("-C DIR", {"-C", "data"}, "data/roravad_tmp.txt", "data");
+    works("-CDIR", {"-Cdata"}, "data/roravad_tmp.txt", "data");
+    works("--directory=DIR", {"--directory=data"}, "data/roravad_tmp.txt", "data");
+    works("--directory DIR", {"--directory", "data"}, "data/roravad_tmp.txt", "data");
+    works("--dir DIR, shortened", {"--dir", "data"}, "data/roravad_tmp.txt", "data");
+    works("-C DIR not UTF-8", {"-C", "d\xe4t\xe0"}, "d\xe4t\xe0/roravad_tmp.txt", "d\xe4t\xe0");
+    works("-C DIR -o FILE: FILE is taken from the start folder", {"-C", "data", "-o", "out.txt"},
+          "out.txt", "data");
+    works("-o FILE -C DIR, not UTF-8", {"-o", "\xe9", "-C", "data"}, "\xe9", "data");
+    works("-C DIR -o -", {"-C", "data", "-o", "-"}, "-", "data");
+    works("-C DIR -o FILE inside DIR", {"-C", "data", "-o", "data/x"}, "data/x", "data");
+
+    addRow("-C on a folder without Classi.zek: a warning and the empty script",
+           Row{{"-C", "new"},
+               0,
+               message("no Classi.zek in new"),
+               "new/roravad_tmp.txt",
+               "new",
+               false,
+               {}});
+    addRow("the warning escapes control bytes and keeps the rest",
+           Row{{"-C", "n\xe9w\n\x1b"},
+               0,
+               message("no Classi.zek in n\xe9w\\n\\x1b"),
+               "n\xe9w\n\x1b/roravad_tmp.txt",
+               "n\xe9w\n\x1b",
+               false,
+               {}});
+
+    for (const char* help : {"--help", "--he", "--h"})
+        addRow(help, Row{{help}, 0, {}, {}, {}, true, "Usage: skillwright-script [OPTION]...\n"});
+    addRow("--help whatever follows", Row{{"extra", "--help", "--colour"},
+                                          0,
+                                          {},
+                                          {},
+                                          {},
+                                          true,
+                                          "Usage: skillwright-script [OPTION]...\n"});
+    for (const char* version : {"--version", "--v"})
+        addRow(version, Row{{version},
+                            0,
+                            {},
+                            {},
+                            {},
+                            true,
+                            "skillwright-script (Skillwright) " SKILLWRIGHT_VERSION "\n"});
+
+    mistake("unknown long option", {"--colour"}, "unrecognized option '--colour'");
+    mistake("unknown long option with a value", {"--colour=red"},
+            "unrecognized option '--colour=red'");
+    mistake("--help-all is not offered", {"--help-all"}, "unrecognized option '--help-all'");
+    mistake("unknown short option", {"-x"}, "invalid option -- 'x'");
+    mistake("-h is not offered", {"-h"}, "invalid option -- 'h'");
+    mistake("a control byte as option", {"-\x1b"}, "invalid option -- '\\x1b'");
+    mistake("a byte that is not UTF-8 as option", {"-\xe9"}, "invalid option -- '\xe9'");
+    mistake("-C without a folder", {"-C"}, "option requires an argument -- 'C'");
+    mistake("-o without a file", {"-o"}, "option requires an argument -- 'o'");
+    mistake("--directory without a folder", {"--directory"},
+            "option '--directory' requires an argument");
+    mistake("--output without a file", {"--output"}, "option '--output' requires an argument");
+    mistake("--help with a value", {"--help=all"}, "option '--help' doesn't allow an argument");
+    mistake("--version with a value", {"--vers=2"}, "option '--version' doesn't allow an argument");
+    mistake("an empty output name", {"-o", ""}, "empty file name for -o/--output");
+    mistake("an empty --output=", {"--output="}, "empty file name for -o/--output");
+    mistake("an error before --help wins", {"--colour", "--help"},
+            "unrecognized option '--colour'");
+    mistake("a stray argument", {"extra"}, "extra operand 'extra'");
+    mistake("a stray argument after options", {"-C", "data", "x", "y"}, "extra operand 'x'");
+    mistake("a lone dash", {"-"}, "extra operand '-'");
+    mistake("an option after --", {"--", "-o", "x"}, "extra operand '-o'");
+    mistake("an argument with control bytes", {"a\nb\tc\x7f"}, "extra operand 'a\\nb\\tc\\x7f'");
+    mistake("an argument not UTF-8", {"\xe9t\xe9"}, "extra operand '\xe9t\xe9'");
+
+    addRow("-C on a missing folder",
+           Row{{"-C", "nowhere"},
+               2,
+               message("cannot change to directory 'nowhere': No such file or directory"),
+               {},
+               {},
+               true,
+               {}});
+    addRow("-C on a missing folder, not UTF-8, with a line break",
+           Row{{"-C", "n\xf6\nwhere"},
+               2,
+               message("cannot change to directory 'n\xf6\\nwhere': No such file or directory"),
+               {},
+               {},
+               true,
+               {}});
+    addRow("-C on an empty name",
+           Row{{"-C", ""},
+               2,
+               message("cannot change to directory '': No such file or directory"),
+               {},
+               {},
+               true,
+               {}});
+    addRow("-C on a file", Row{{"-C", "Classi.zek"},
+                               2,
+                               message("cannot change to directory 'Classi.zek': Not a directory"),
+                               {},
+                               {},
+                               true,
+                               {}});
+    addRow("-o into a missing folder, named as given", Row{{"-C", "data", "-o", "gone/x"},
+                                                           1,
+                                                           message("gone/x: Invalid filename."),
+                                                           {},
+                                                           "data",
+                                                           true,
+                                                           {}});
+    addRow("-o into a missing folder, with control bytes and not UTF-8",
+           Row{{"-o", "g\xf6\rne\n/x"},
+               1,
+               message("g\xf6\\rne\\n/x: Invalid filename."),
+               {},
+               {},
+               true,
+               {}});
+}
+
+void TestScriptCommand::commandLine()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, folderIsWorkspace);
+    QFETCH(QByteArray, outStart);
+    TempWorkspace ws;
+    const QByteArray script = QByteArray::fromStdString(writeMageRangerExample(ws));
+    if (!folder.isEmpty())
+        makeFolder(folder.toStdString(), folderIsWorkspace);
+    const std::set<std::string> before = filesHere();
+
+    const RawRun run = runWithRawArguments(SKILLWRIGHT_SCRIPT_EXE, arguments);
+    QVERIFY(run.started);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+
+    const QByteArray expected = folderIsWorkspace ? script : QByteArray();
+    std::set<std::string> after = before;
+    if (written == "-") {
+        QCOMPARE(run.out, expected);
+    } else {
+        QVERIFY2(run.out.startsWith(outStart), run.out.constData());
+        QCOMPARE(run.out.isEmpty(), outStart.isEmpty());
     }
-
-    ChildResult run = script(start, {QStringLiteral("-C"), QStringLiteral("data"),
-                                     QStringLiteral("-o"), QStringLiteral("out.txt")});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(start.read("out.txt"), expected);
-    QVERIFY(!start.exists("data/out.txt"));
-    QVERIFY(!start.exists("data/roravad_tmp.txt"));
-
-    run = script(start, {QStringLiteral("-C"), QStringLiteral("data")});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(start.read("data/roravad_tmp.txt"), expected);
-    QVERIFY(!start.exists("roravad_tmp.txt"));
+    if (!written.isEmpty() && written != "-") {
+        QCOMPARE(bytesOf(written.toStdString()), expected);
+        after.insert(written.toStdString());
+    }
+    QVERIFY(filesHere() == after); // nothing else written, nothing left behind
 }
 
 void TestScriptCommand::missingGeneralFileStopsWithOneLine()
@@ -112,28 +330,6 @@ void TestScriptCommand::outputInMissingFolder()
     QVERIFY2(run.err.endsWith("missing/dir/x: Invalid filename.\n"), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(ws.entries(), before);
-}
-
-void TestScriptCommand::usageErrors_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour")};
-    QTest::newRow("-C without folder") << QStringList{QStringLiteral("-C")};
-    QTest::newRow("-C on a missing folder")
-        << QStringList{QStringLiteral("-C"), QStringLiteral("nowhere")};
-    QTest::newRow("-o without file") << QStringList{QStringLiteral("-o")};
-    QTest::newRow("stray argument") << QStringList{QStringLiteral("extra")};
-}
-
-void TestScriptCommand::usageErrors()
-{
-    QFETCH(QStringList, arguments);
-    TempWorkspace ws;
-    writeMageRangerExample(ws);
-    const ChildResult run = script(ws, arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.err.startsWith("skillwright-script: "));
-    QVERIFY(!ws.exists("roravad_tmp.txt"));
 }
 
 void TestScriptCommand::realFailureKeepsPreviousOutput_data()

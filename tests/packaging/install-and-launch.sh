@@ -9,7 +9,8 @@ build=$2
 app_id=$3
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/keep-install-manifest.sh"
+keep_install_manifest "$build" "$scratch"
 prefix="$scratch/prefix"
 failures=0
 
@@ -48,7 +49,10 @@ diff "$scratch/want" "$scratch/got" >/dev/null || fail "installed sample: $(diff
 for f in bin/skillwright-launch bin/skillwright-script \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$app_id.svg \
-    share/doc/skillwright/enhelp.txt share/doc/skillwright/ithelp.txt; do
+    share/doc/skillwright/enhelp.txt share/doc/skillwright/ithelp.txt \
+    share/doc/skillwright/copyright share/doc/skillwright/changelog.gz \
+    share/man/man1/skillwright.1.gz share/man/man1/skillwright-script.1.gz \
+    share/man/man1/skillwright-launch.1.gz; do
     expect_file "$f"
 done
 [ -x "$prefix/bin/skillwright-launch" ] || fail "launcher not executable"
@@ -115,6 +119,13 @@ launch "$home3" 2>/dev/null && fail "launch after a failed copy went on"
 rm "$fakebin/cp"
 launch "$home3" || fail "launch after a failed one failed"
 diff -r "$prefix/$sample" "$home3/Skillwright" >/dev/null || fail "retry made an incomplete workspace"
+
+# --- uninstall as the README says --------------------------------------------------------------
+xargs -d '\n' rm -f -- <"$build/install_manifest.txt"
+rmdir "$prefix/share/skillwright/sample" "$prefix/share/skillwright" "$prefix/share/doc/skillwright" ||
+    fail "uninstall left files in the program's folders"
+left=$(find "$prefix" -type f -o -type l)
+[ -z "$left" ] || fail "uninstall left $left"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

@@ -12,7 +12,15 @@ if [ -n "$report" ]; then
     exit 1
 fi
 
-appstreamcli validate --no-net --explain "$metainfo"
+# Pedantic hints count as well: the software centres' reviewers read them.
+report=$(appstreamcli validate --pedantic --no-net --explain "$metainfo") || {
+    printf '%s\n' "$report"
+    exit 1
+}
+if printf '%s\n' "$report" | grep -q '^[EWIP]: '; then
+    printf '%s\n' "$report"
+    exit 1
+fi
 
 # The launcher named in the menu entry is the one we install.
 grep -qx 'Exec=skillwright-launch' "$desktop"

@@ -1,12 +1,20 @@
 #include "ScriptCommand.h"
+#include "ShownName.h"
+#include "Usage.h"
 
+#include "core/ClassFileNames.h"
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,20 +58,65 @@ void generate(ClassEditor& editor, const std::string& outputFile)
     out.commit();
 }
 
+// Where the script goes once the working folder has changed: a relative output name belongs to
+// the folder the command was started in. Empty when that folder cannot be named.
+std::string outputPath(const ScriptOptions& options, std::ostream& errors)
+{
+    if (!options.output)
+        return ScriptFileName;
+    const std::filesystem::path given(*options.output);
+    if (!options.directory || *options.output == "-" || given.is_absolute())
+        return *options.output;
+    std::error_code failure;
+    const std::filesystem::path start = std::filesystem::current_path(failure);
+    if (failure) {
+        errors << MessagePrefix << "cannot name the current folder: " << failure.message() << '\n';
+        return {};
+    }
+    return (start / given).native();
+}
+
+bool enterFolder(const ScriptOptions& options, std::ostream& errors)
+{
+    if (!options.directory || ::chdir(options.directory->c_str()) == 0)
+        return true;
+    errors << MessagePrefix << "cannot change to directory " << quotedName(*options.directory)
+           << ": " << std::strerror(errno) << '\n';
+    return false;
+}
+
+// A folder without a class list is no workspace, most likely a mistyped -C; the run still writes
+// the empty script the window would, but says why it is empty.
+void warnWithoutClassList(const ScriptOptions& options, std::ostream& errors)
+{
+    struct stat status;
+    if (::stat(ClassListFileName, &status) == 0 || errno != ENOENT)
+        return;
+    errors << MessagePrefix << "no " << ClassListFileName << " in "
+           << shownName(options.directory.value_or(".")) << '\n';
+}
+
 } // namespace
 
-int runScriptCommand(const std::string& outputFile, std::ostream& errors)
+int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
 {
+    const std::string output = outputPath(options, errors);
+    if (output.empty() || !enterFolder(options, errors))
+        return 2;
+    warnWithoutClassList(options, errors);
     DialogParams params;
     Headless nobody;
     ClassEditor editor(params, nobody);
     try {
-        generate(editor, outputFile);
+        generate(editor, output);
         return 0;
     } catch (const EInOutError& error) {
-        errors << "skillwright-script: ";
-        if (!error.FileName.empty())
-            errors << error.FileName << ": ";
+        // The output is named as the user gave it, not as it was made absolute.
+        const std::string& file =
+            options.output && error.FileName == output ? *options.output : error.FileName;
+        errors << MessagePrefix;
+        if (!file.empty())
+            errors << shownName(file) << ": ";
         errors << ioErrorMessage(error.ErrorCode) << '\n';
         return 1;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <iosfwd>
-#include <string>
 
 // The command-line companion's job: start-up in the working folder, then one "Script for all
-// classes" into `outputFile` ("-" for standard output). Returns the exit status; failures are
-// reported on `errors` as one line.
-int runScriptCommand(const std::string& outputFile, std::ostream& errors);
+// classes" into roravad_tmp.txt there, or into the output the options name. Returns the exit
+// status; each failure is reported on `errors` as one line.
+int runScriptCommand(const ScriptOptions& options, std::ostream& errors);

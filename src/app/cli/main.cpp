@@ -1,68 +1,41 @@
 // skillwright-script: writes the script of every class without opening a window.
+#include "CommandLine.h"
 #include "ScriptCommand.h"
-#include "core/ClassFileNames.h"
-#include "ui/main/model/ClassEditor.h"
+#include "Usage.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
 
-int usage(const QCommandLineParser& parser, const QString& problem)
+// What --help and --version print; a failed write is reported, as GNU tools do.
+int print(const std::string& text)
 {
-    std::cerr << "skillwright-script: " << problem.toLocal8Bit().constData() << '\n'
-              << parser.helpText().toLocal8Bit().constData();
-    return 2;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::cerr << MessagePrefix << "write error: " << std::strerror(errno) << '\n';
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("skillwright-script"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(SKILLWRIGHT_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the script of every class of a Skillwright folder, as the "
-                       "\"Script for all classes\" button does."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption folder(QStringList{QStringLiteral("C")},
-                                    QStringLiteral("Work in <dir> (default: the current folder)."),
-                                    QStringLiteral("dir"));
-    const QCommandLineOption output(
-        QStringList{QStringLiteral("o")},
-        QStringLiteral("Write the script to <file> instead of roravad_tmp.txt; - writes to "
-                       "standard output."),
-        QStringLiteral("file"));
-    parser.addOption(folder);
-    parser.addOption(output);
-
-    if (!parser.parse(app.arguments()))
-        return usage(parser, parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
-    if (!parser.positionalArguments().isEmpty())
-        return usage(
-            parser,
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-
-    // A relative output name is relative to where the command was started, not to -C.
-    QString outputFile = QString::fromUtf8(ScriptFileName);
-    if (parser.isSet(output)) {
-        outputFile = parser.value(output);
-        if (outputFile != QLatin1String("-"))
-            outputFile = QFileInfo(outputFile).absoluteFilePath();
+    // The arguments stay bytes: file names need not be text in the locale's encoding.
+    const ParsedCommandLine parsed = parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    if (!parsed.mistake.empty()) {
+        std::cerr << MessagePrefix << parsed.mistake << '\n' << TryHelpLine;
+        return 2;
     }
-    if (parser.isSet(folder) && !QDir::setCurrent(parser.value(folder)))
-        return usage(parser, QStringLiteral("cannot work in '%1'").arg(parser.value(folder)));
-
-    return runScriptCommand(outputFile.toStdString(), std::cerr);
+    switch (parsed.options.action) {
+    case ScriptOptions::Action::ShowHelp:
+        return print(helpText());
+    case ScriptOptions::Action::ShowVersion:
+        return print(versionText());
+    case ScriptOptions::Action::Run:
+        break;
+    }
+    return runScriptCommand(parsed.options, std::cerr);
 }

@@ -1,10 +1,98 @@
 #include "WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// A window placed as it is shown under a window manager is placed before the manager has put its
+// frame around it, so its outer size is taken too small. This watch waits for the frame and then
+// applies the wanted outer size and centring once more. It ends with the frame's arrival or with
+// the showing; without a window manager no frame comes and nothing moves.
+class FrameWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static FrameWatch& of(QWidget& window)
+    {
+        if (auto* watch = window.findChild<FrameWatch*>(QString(), Qt::FindDirectChildrenOnly))
+            return *watch;
+        return *new FrameWatch(window);
+    }
+
+    void wantOuterSize(QSize outer) { outer_ = outer; }
+    void wantCentre() { centre_ = true; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+            end();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            if (!frameMargins(window_).isNull()) {
+                end(); // first: placing the window sends the events watched here
+                place();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit FrameWatch(QWidget& window) : QObject(&window), window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    void place()
+    {
+        if (outer_.isValid())
+            setOuterSize(window_, outer_);
+        if (centre_)
+            centreOnScreen(window_);
+    }
+
+    void end()
+    {
+        window_.removeEventFilter(this);
+        setParent(nullptr); // no longer found by the next placement
+        deleteLater();
+    }
+
+    QWidget& window_;
+    QSize outer_;
+    bool centre_ = false;
+};
+
+// True when the window is on screen but its frame is not known yet.
+bool frameStillToCome(const QWidget& window)
+{
+    return window.isVisible() && frameMargins(window).isNull() &&
+           !window.testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+} // namespace
 
 QPoint centredPosition(QSize screen, QSize outer)
 {
@@ -19,13 +107,16 @@ QSize primaryScreenSize()
 
 void setOuterSize(QWidget& window, QSize outer)
 {
-    QMargins frame;
-    if (const QWindow* handle = window.windowHandle())
-        frame = handle->frameMargins();
-    window.resize(outer.shrunkBy(frame));
+    window.resize(outer.shrunkBy(frameMargins(window)));
+    if (frameStillToCome(window))
+        FrameWatch::of(window).wantOuterSize(outer);
 }
 
 void centreOnScreen(QWidget& window)
 {
     window.move(centredPosition(primaryScreenSize(), window.frameGeometry().size()));
+    if (frameStillToCome(window))
+        FrameWatch::of(window).wantCentre();
 }
+
+#include "WindowPlacement.moc"

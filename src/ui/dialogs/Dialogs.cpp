@@ -18,6 +18,8 @@ namespace {
 // the open windows on a quit request, which alone would look like a close box.
 class QuitWatch : public QObject
 {
+    Q_OBJECT
+
 public:
     QuitWatch()
     {
@@ -87,3 +89,5 @@ void openAboutBox(DialogParams& params, QWidget* parent)
     TForm3 box(params, parent);
     box.exec();
 }
+
+#include "Dialogs.moc"

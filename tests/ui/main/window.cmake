@@ -34,3 +34,6 @@ foreach(screen 640x480:true 750x600:true 751x600:true 800x400:false 800x401:fals
     set_tests_properties(tst_mainwindow_screen_${size} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}")
 endforeach()
+
+skillwright_test(tst_mainwindow_access SOURCES tst_mainwindow_access.cpp LIBS ${window_libs})
+

@@ -37,3 +37,8 @@ endforeach()
 
 skillwright_test(tst_mainwindow_access SOURCES tst_mainwindow_access.cpp LIBS ${window_libs})
 
+# The same names read back through a real accessibility bus on a virtual display.
+add_test(NAME tst_atspi_names
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi-names.sh $<TARGET_FILE:skillwright>
+            ${CMAKE_CURRENT_SOURCE_DIR}/atspi_names.py)
+set_tests_properties(tst_atspi_names PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -16,6 +16,14 @@ QMargins frameMargins(const QWidget& window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+// Whether the window manager's frame stands around the window. While the manager reparents the
+// window the platform can report margins of a frame not yet sized, negative ones included.
+bool frameArrived(const QWidget& window)
+{
+    const QMargins m = frameMargins(window);
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
 // A window placed as it is shown under a window manager is placed before the manager has put its
 // frame around it, so its outer size is taken too small. This watch waits for the frame and then
 // applies the wanted outer size and centring once more. It ends with the frame's arrival or with
@@ -48,7 +56,9 @@ protected:
         case QEvent::Resize:
         case QEvent::WindowActivate:
         case QEvent::Paint:
-            if (!frameMargins(window_).isNull()) {
+            // The manager hands over the focus once it has framed and placed the window; before,
+            // the platform may report the margins of a frame still being built.
+            if (window_.isActiveWindow() && frameArrived(window_)) {
                 end(); // first: placing the window sends the events watched here
                 place();
             }
@@ -114,7 +124,11 @@ void setOuterSize(QWidget& window, QSize outer)
 
 void centreOnScreen(QWidget& window)
 {
-    window.move(centredPosition(primaryScreenSize(), window.frameGeometry().size()));
+    // The frame as the platform reports it now: the widget's own copy can lag behind a frame
+    // that has just arrived, and a move by it would put the client area where the frame belongs.
+    const QMargins frame = frameMargins(window);
+    const QPoint outer = centredPosition(primaryScreenSize(), window.size().grownBy(frame));
+    window.setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window.size()));
     if (frameStillToCome(window))
         FrameWatch::of(window).wantCentre();
 }

@@ -42,3 +42,11 @@ add_test(NAME tst_atspi_names
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/atspi-names.sh $<TARGET_FILE:skillwright>
             ${CMAKE_CURRENT_SOURCE_DIR}/atspi_names.py)
 set_tests_properties(tst_atspi_names PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The dialogs' places once a real window manager has put its frame around them.
+add_executable(tst_framed_placement tst_framed_placement.cpp)
+target_link_libraries(tst_framed_placement PRIVATE ${window_libs} Qt6::Test)
+add_test(NAME tst_framed_placement
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/virtual-desktop.sh --window-manager --
+            $<TARGET_FILE:tst_framed_placement>)
+set_tests_properties(tst_framed_placement PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

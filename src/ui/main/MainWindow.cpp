@@ -28,14 +28,14 @@ TForm2::TForm2(DialogParams& params)
 {
     setUpFrame();
     buildMenu();
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client_);
-    QPalette silver = client_->palette();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    QPalette silver = client->palette();
     silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    client_->setPalette(silver);
-    client_->setAutoFillBackground(true);
-    buildControls(client_);
+    client->setPalette(silver);
+    client->setAutoFillBackground(true);
+    buildControls(client);
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 
@@ -46,7 +46,7 @@ TForm2::~TForm2()
 {
     // The views point into the model: they and the controls they watch go while it still lives,
     // not after it with the window's other children.
-    delete client_;
+    delete takeCentralWidget();
 }
 
 void TForm2::setUpFrame()

@@ -49,7 +49,6 @@ private:
     GuiUserInterface ui_;
     ClassEditor editor_;
     // The views and the controls belong to the client widget, which goes before the model.
-    QWidget* client_ = nullptr;
     ClassBoxView* classBox_ = nullptr;
     ClassFieldsView* fields_ = nullptr;
     SkillSheetView* sheet_ = nullptr;

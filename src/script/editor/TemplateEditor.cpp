@@ -4,6 +4,7 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "ui/dialogs/FormFont.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/dialogs/ModalResult.h"
@@ -30,6 +31,7 @@ TForm1::TForm1(const DialogParams& params, QWidget* parent) : QDialog(parent), p
                    Qt::WindowCloseButtonHint);
     resize(OuterSize);
     move(FirstPlace);
+    setFormFont(*this);
     createControls();
     try {
         FormCreate();

@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
+#include "FormFont.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
 #include "ui/dialogs/model/AboutCredits.h"
@@ -34,6 +35,7 @@ TForm3::TForm3(const DialogParams& params, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Form3"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(536, 375);
+    setFormFont(*this);
     QPalette background = palette();
     background.setColor(QPalette::Window, Purple);
     setPalette(background);
@@ -90,6 +92,7 @@ void TForm3::createControls()
     Image1->setGeometry(232, 200, 89, 105);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // unscaled from its top-left corner
     Image1->setPixmap(QPixmap(QStringLiteral(":/skillwright/skillwright.png")));
+    Image1->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("DK"), this);

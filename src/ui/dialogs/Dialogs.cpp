@@ -16,6 +16,8 @@ namespace {
 // the open windows on a quit request, which alone would look like a close box.
 class QuitWatch : public QObject
 {
+    Q_OBJECT
+
 public:
     QuitWatch()
     {
@@ -71,3 +73,5 @@ void openAboutBox(DialogParams& params, QWidget* parent)
     TForm3 box(params, parent);
     box.exec();
 }
+
+#include "Dialogs.moc"

@@ -1,5 +1,6 @@
 #include "TextViewer.h"
 
+#include "FormFont.h"
 #include "MemoFile.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
@@ -45,6 +46,7 @@ TForm5::TForm5(const DialogParams& params, QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     resize(OuterSize);
+    setFormFont(*this);
     createControls();
     FormCreate(params);
 }

@@ -14,8 +14,10 @@ QPoint centredPosition(QSize screen, QSize outer);
 QSize primaryScreenSize();
 
 // Sizes the client area so that the window with its frame is `outer`, as far as the platform
-// tells the frame's width (none before the window is shown, or without a window manager).
+// tells the frame's width (none before the window is shown, or without a window manager). A
+// shown window whose frame is still to come is sized once more when the frame arrives.
 void setOuterSize(QWidget& window, QSize outer);
 
-// Moves the window, frame included, to the centre of the primary screen.
+// Moves the window, frame included, to the centre of the primary screen; a shown window whose
+// frame is still to come is centred once more by its real outer size when the frame arrives.
 void centreOnScreen(QWidget& window);

@@ -4,6 +4,7 @@
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -32,18 +33,29 @@ constexpr FieldPlace Places[] = {
 
 } // namespace
 
-ClassFieldsView::ClassFieldsView(QWidget* parent, GeneralFields& model) : model_(model)
+ClassFieldsView::ClassFieldsView(QWidget* parent, GeneralFields& model)
+    : QObject(parent), model_(model)
 {
     for (const FieldPlace& p : Places) {
-        place::label(parent, QLatin1String(p.label), p.labelLeft, p.labelTop, p.labelPixelSize,
-                     place::Red);
-        QLineEdit* edit = place::edit(parent, QLatin1String(p.name), p.left, p.top, p.width);
+        QLabel* caption = place::label(parent, QLatin1String(p.label), p.labelLeft, p.labelTop,
+                                       p.labelPixelSize, place::Red);
+        QLineEdit* edit = place::cp1252Edit(parent, QLatin1String(p.name), QLatin1String(p.label),
+                                            p.left, p.top, p.width);
+        caption->setBuddy(edit);
         Bytes& text = model_[p.field];
-        QObject::connect(edit, &QLineEdit::textEdited, edit,
-                         [&text](const QString& typed) { text = cp1252::fromUnicode(typed); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [&text](const QString& typed) { text = cp1252::fromUnicode(typed); });
         edits_[p.field] = edit;
     }
     show();
+}
+
+QList<QWidget*> ClassFieldsView::tabOrder() const
+{
+    QList<QWidget*> order;
+    for (const FieldPlace& p : Places)
+        order.append(edits_[p.field]);
+    return order;
 }
 
 void ClassFieldsView::show()

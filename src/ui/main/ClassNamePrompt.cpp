@@ -2,6 +2,7 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "ui/dialogs/FormFont.h"
 #include "ui/dialogs/WindowPlacement.h"
 #include "ui/dialogs/model/DialogParams.h"
 
@@ -19,12 +20,13 @@ TForm4::TForm4(DialogParams& params, QWidget* parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Form4"));
     setFixedSize(308, 96);
-    place::setWindowFont(this, 11);
+    setFormFont(*this);
 
     place::label(this, QStringLiteral("NomeClasse"), 8, 16, 13)
         ->setObjectName(QStringLiteral("Label1"));
     ENomeClasse = place::edit(this, QStringLiteral("ENomeClasse"), 96, 8, 193, 24);
     place::setPixelSize(ENomeClasse, 13);
+    ENomeClasse->setAccessibleName(QStringLiteral("NomeClasse"));
 
     QPushButton* ok =
         place::button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), 48, 48, 75, 25);

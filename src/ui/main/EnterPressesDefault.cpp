@@ -32,6 +32,8 @@ bool EnterPressesDefault::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (classBox_ && classBox_->view()->isVisible())
         return false; // Enter picks from the open list
+    if (!defaultButton_)
+        return false;
     defaultButton_->click();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAbstractButton;
 class QComboBox;
@@ -9,6 +10,8 @@ class QComboBox;
 // window's default button. Buttons take Enter themselves (auto-default), so they are not watched.
 class EnterPressesDefault : public QObject
 {
+    Q_OBJECT
+
 public:
     EnterPressesDefault(QAbstractButton* defaultButton, QObject* parent);
 
@@ -19,6 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractButton* defaultButton_;
-    QComboBox* classBox_ = nullptr;
+    // Siblings that may go first when the window closes.
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QComboBox> classBox_;
 };

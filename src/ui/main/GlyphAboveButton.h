@@ -6,6 +6,8 @@
 // caption when it does not fit on one line.
 class GlyphAboveButton : public QPushButton
 {
+    Q_OBJECT
+
 public:
     using QPushButton::QPushButton;
 

@@ -6,11 +6,13 @@
 #include "EnterPressesDefault.h"
 #include "SkillSheetView.h"
 #include "WidgetFactory.h"
+#include "ui/dialogs/FormFont.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/dialogs/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -40,7 +42,12 @@ TForm2::TForm2(DialogParams& params)
     runCommand(&ClassEditor::FormCreate);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    // The views point into the model: they and the controls they watch go while it still lives,
+    // not after it with the window's other children.
+    delete takeCentralWidget();
+}
 
 void TForm2::setUpFrame()
 {
@@ -49,20 +56,40 @@ void TForm2::setUpFrame()
     // A thin caption bar with a close box only, and a fixed size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    place::setWindowFont(this, 11);
+    setFormFont(*this);
 }
 
 void TForm2::buildControls(QWidget* client)
 {
-    place::label(client, QStringLiteral("ClassName"), 8, 32, 11);
-    classBox_ = std::make_unique<ClassBoxView>(
-        client, editor_.classList, [this] { runCommand(&ClassEditor::CBoxClassiChange); });
-    fields_ = std::make_unique<ClassFieldsView>(client, editor_.fields);
-    sheet_ = std::make_unique<SkillSheetView>(client, editor_.sheet);
+    QLabel* caption = place::label(client, QStringLiteral("ClassName"), 8, 32, 11);
+    classBox_ = new ClassBoxView(client, editor_.classList,
+                                 [this] { runCommand(&ClassEditor::CBoxClassiChange); });
+    // Qt on Linux names a combo box by its text; the caption reaches screen readers as its label.
+    caption->setBuddy(classBox_->comboBox());
+    fields_ = new ClassFieldsView(client, editor_.fields);
+    sheet_ = new SkillSheetView(client, editor_.sheet);
     buildCommandButtons(client);
+    orderTabs(client);
 
-    auto* enter = new EnterPressesDefault(scriptButton_, this);
+    auto* enter = new EnterPressesDefault(scriptButton_, client);
     enter->watchChildrenOf(client, classBox_->comboBox());
+}
+
+void TForm2::orderTabs(QWidget* client)
+{
+    // The class and its fields, the commands, then the 250 controls of the sheet: after editing a
+    // field, "Save this class" is a few Tabs away, not on the far side of the sheet.
+    static const char* const commands[] = {
+        "BBAddAClass",       "BBDeleteClass",   "BBCaricaNomiSkills", "BBSalvaNomiSkills",
+        "BBReloadThisClass", "BBSaveThisClass", "BBEditSkillClass",   "BBEditTrig",
+        "BBEditPlotItem",    "BBDeleteAll",     "BBScriptAllClasses"};
+    QList<QWidget*> order{classBox_->comboBox()};
+    order << fields_->tabOrder();
+    for (const char* name : commands)
+        order << client->findChild<QWidget*>(QLatin1String(name));
+    order << sheet_->tabOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm2::showModelState()

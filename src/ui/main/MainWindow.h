@@ -4,7 +4,6 @@
 #include "ui/main/model/ClassEditor.h"
 
 #include <QMainWindow>
-#include <memory>
 
 class ClassBoxView;
 class ClassFieldsView;
@@ -40,6 +39,7 @@ private:
     void setUpFrame();
     void buildControls(QWidget* client);
     void buildCommandButtons(QWidget* client);
+    void orderTabs(QWidget* client);
     void buildMenu();
 
     void FormActivate();
@@ -48,9 +48,10 @@ private:
     DialogParams& params_;
     GuiUserInterface ui_;
     ClassEditor editor_;
-    std::unique_ptr<ClassBoxView> classBox_;
-    std::unique_ptr<ClassFieldsView> fields_;
-    std::unique_ptr<SkillSheetView> sheet_;
+    // The views and the controls belong to the client widget, which goes before the model.
+    ClassBoxView* classBox_ = nullptr;
+    ClassFieldsView* fields_ = nullptr;
+    SkillSheetView* sheet_ = nullptr;
     QPushButton* scriptButton_ = nullptr;
     bool activated_ = false;
     bool shown_ = false;

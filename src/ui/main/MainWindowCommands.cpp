@@ -73,7 +73,10 @@ void TForm2::buildCommandButtons(QWidget* client)
     scriptButton_ = new GlyphAboveButton(QStringLiteral("Script for all classes"), client);
     scriptButton_->setObjectName(QStringLiteral("BBScriptAllClasses"));
     scriptButton_->setGeometry(104, 376, 105, 73);
-    scriptButton_->setAutoDefault(true);
+    // The window's default button, drawn and reported as one. Not auto-default: that would hand
+    // the default look to whichever button last had the focus, and take it back on leaving.
+    scriptButton_->setAutoDefault(false);
+    scriptButton_->setDefault(true);
     scriptButton_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     scriptButton_->setIconSize(QSize(24, 24));
     connect(scriptButton_, &QPushButton::clicked, this,

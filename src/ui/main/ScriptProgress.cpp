@@ -9,6 +9,8 @@ namespace {
 // A progress box the user can neither cancel nor close: the run always goes to its end.
 class ProgressBox : public QProgressDialog
 {
+    Q_OBJECT
+
 public:
     explicit ProgressBox(QWidget* parent)
         : QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -31,7 +33,10 @@ protected:
 
 ScriptProgress::ScriptProgress(QWidget* parent) : parent_(parent) {}
 
-ScriptProgress::~ScriptProgress() = default;
+ScriptProgress::~ScriptProgress()
+{
+    delete dialog_;
+}
 
 void ScriptProgress::step(int pass, int classIndex, int classCount)
 {
@@ -53,7 +58,7 @@ void ScriptProgress::step(int pass, int classIndex, int classCount)
 void ScriptProgress::update(int pass, int classIndex, int classCount)
 {
     if (!dialog_) {
-        dialog_ = std::make_unique<ProgressBox>(parent_);
+        dialog_ = new ProgressBox(parent_);
         dialog_->setRange(0, 3 * classCount);
         dialog_->show();
     }
@@ -68,5 +73,7 @@ void ScriptProgress::update(int pass, int classIndex, int classCount)
 void ScriptProgress::finish()
 {
     started_.invalidate();
-    dialog_.reset();
+    delete dialog_;
 }
+
+#include "ScriptProgress.moc"

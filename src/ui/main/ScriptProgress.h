@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <memory>
+#include <QPointer>
 
 class QProgressDialog;
 class QWidget;
@@ -28,5 +28,6 @@ private:
     QWidget* parent_;
     QElapsedTimer started_;
     qint64 lastUpdate_ = 0;
-    std::unique_ptr<QProgressDialog> dialog_;
+    // A child of `parent_`: whichever of the two goes first, the box is deleted once.
+    QPointer<QProgressDialog> dialog_;
 };

@@ -20,6 +20,12 @@ QString rowName(const char* prefix, int n)
     return QLatin1String(prefix) + QString::number(n);
 }
 
+// What a screen reader says for a control of row n: "Row 7 IniSkill value".
+QString spokenName(int n, const char* what)
+{
+    return QStringLiteral("Row %1 %2").arg(n).arg(QLatin1String(what));
+}
+
 } // namespace
 
 void showText(QLineEdit* edit, const Bytes& text)
@@ -50,7 +56,7 @@ std::array<int, 5> SkillSheetView::rowLefts(int n)
     return n <= BlockRows ? LeftBlock : RightBlock;
 }
 
-SkillSheetView::SkillSheetView(QWidget* parent, SkillSheet& model) : model_(model)
+SkillSheetView::SkillSheetView(QWidget* parent, SkillSheet& model) : QObject(parent), model_(model)
 {
     addHeadings(parent);
     for (int n = 1; n <= SkillCount; ++n) {
@@ -80,24 +86,41 @@ SkillSheetView::Row SkillSheetView::makeRow(QWidget* parent, int n)
     const int top = rowTop(n);
     const std::array<int, 5> left = rowLefts(n);
     Row row;
-    row.ini = place::check(parent, rowName("CBIniSkill", n), left[0], top);
-    row.iniText = place::edit(parent, rowName("EIniSkill", n), left[1], top, 41);
-    row.max = place::check(parent, rowName("CBMaxSkill", n), left[2], top);
-    row.maxText = place::edit(parent, rowName("EMaxSkill", n), left[3], top, 41);
-    row.name = place::edit(parent, rowName("ESkillName", n), left[4], top, 100);
+    row.ini = place::check(parent, rowName("CBIniSkill", n), spokenName(n, "IniSkill selected"),
+                           left[0], top);
+    row.ini->setAccessibleDescription(QStringLiteral("Repeats the skill in the TRIG section"));
+    row.iniText = place::cp1252Edit(parent, rowName("EIniSkill", n),
+                                    spokenName(n, "IniSkill value"), left[1], top, 41);
+    row.max = place::check(parent, rowName("CBMaxSkill", n), spokenName(n, "MaxSkill selected"),
+                           left[2], top);
+    row.max->setAccessibleDescription(
+        QStringLiteral("Repeats the skill in the SKILLCLASS and PLOTITEM sections"));
+    row.maxText = place::cp1252Edit(parent, rowName("EMaxSkill", n),
+                                    spokenName(n, "MaxSkill value"), left[3], top, 41);
+    row.name = place::cp1252Edit(parent, rowName("ESkillName", n), spokenName(n, "skill name"),
+                                 left[4], top, 100);
+    row.name->setAccessibleDescription(QStringLiteral("Shared by all classes"));
     return row;
 }
 
 void SkillSheetView::connectRow(const Row& row, SheetRow& model)
 {
-    QObject::connect(row.ini, &QCheckBox::toggled, [&model](bool on) { model.iniChecked = on; });
-    QObject::connect(row.max, &QCheckBox::toggled, [&model](bool on) { model.maxChecked = on; });
-    QObject::connect(row.iniText, &QLineEdit::textEdited,
-                     [&model](const QString& text) { model.iniText = cp1252::fromUnicode(text); });
-    QObject::connect(row.maxText, &QLineEdit::textEdited,
-                     [&model](const QString& text) { model.maxText = cp1252::fromUnicode(text); });
-    QObject::connect(row.name, &QLineEdit::textEdited,
-                     [&model](const QString& text) { model.name = cp1252::fromUnicode(text); });
+    connect(row.ini, &QCheckBox::toggled, this, [&model](bool on) { model.iniChecked = on; });
+    connect(row.max, &QCheckBox::toggled, this, [&model](bool on) { model.maxChecked = on; });
+    connect(row.iniText, &QLineEdit::textEdited, this,
+            [&model](const QString& text) { model.iniText = cp1252::fromUnicode(text); });
+    connect(row.maxText, &QLineEdit::textEdited, this,
+            [&model](const QString& text) { model.maxText = cp1252::fromUnicode(text); });
+    connect(row.name, &QLineEdit::textEdited, this,
+            [&model](const QString& text) { model.name = cp1252::fromUnicode(text); });
+}
+
+QList<QWidget*> SkillSheetView::tabOrder() const
+{
+    QList<QWidget*> order;
+    for (const Row& row : rows_)
+        order << row.ini << row.iniText << row.max << row.maxText << row.name;
+    return order;
 }
 
 void SkillSheetView::show()

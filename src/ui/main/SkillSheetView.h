@@ -2,6 +2,8 @@
 
 #include "ui/main/model/ClassEditor.h"
 
+#include <QList>
+#include <QObject>
 #include <array>
 
 class QCheckBox;
@@ -10,9 +12,11 @@ class QWidget;
 
 // The 50 rows of the skill sheet: two check boxes and three edit boxes per row, mirroring the
 // editor model's sheet. What the user types goes straight into the model; show() puts the model's
-// state back on screen.
-class SkillSheetView
+// state back on screen. A child of `parent`, made before its controls.
+class SkillSheetView : public QObject
 {
+    Q_OBJECT
+
 public:
     SkillSheetView(QWidget* parent, SkillSheet& model);
 
@@ -21,6 +25,8 @@ public:
     static std::array<int, 5> rowLefts(int n);
 
     void show();
+    // The controls row by row, each row from left to right.
+    QList<QWidget*> tabOrder() const;
 
 private:
     struct Row

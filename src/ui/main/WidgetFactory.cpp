@@ -1,22 +1,13 @@
 #include "WidgetFactory.h"
 
+#include "Cp1252Validator.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace place {
-
-void setWindowFont(QWidget* window, int pixelSize)
-{
-    QFont font = window->font();
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    window->setFont(font);
-}
 
 void setPixelSize(QWidget* widget, int pixelSize, bool bold)
 {
@@ -50,10 +41,20 @@ QLineEdit* edit(QWidget* parent, const QString& name, int left, int top, int wid
     return edit;
 }
 
-QCheckBox* check(QWidget* parent, const QString& name, int left, int top)
+QLineEdit* cp1252Edit(QWidget* parent, const QString& name, const QString& spoken, int left,
+                      int top, int width)
+{
+    QLineEdit* box = edit(parent, name, left, top, width);
+    box->setAccessibleName(spoken);
+    box->setValidator(new Cp1252Validator(box));
+    return box;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& spoken, int left, int top)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(name);
+    box->setAccessibleName(spoken);
     box->setGeometry(left, top, 17, 17);
     return box;
 }

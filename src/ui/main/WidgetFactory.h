@@ -22,13 +22,15 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int pixel
 QLineEdit* edit(QWidget* parent, const QString& name, int left, int top, int width,
                 int height = 21);
 
-QCheckBox* check(QWidget* parent, const QString& name, int left, int top);
+// An edit box whose text is saved as Windows-1252 bytes: characters that code page cannot hold
+// are refused as they are typed or pasted. `spoken` is the name a screen reader gives it.
+QLineEdit* cp1252Edit(QWidget* parent, const QString& name, const QString& spoken, int left,
+                      int top, int width);
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& spoken, int left, int top);
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height);
-
-// The window font: the narrow sans-serif faces first, so the captions fit their designed places.
-void setWindowFont(QWidget* window, int pixelSize);
 
 // A copy of `widget`'s font with another pixel size.
 void setPixelSize(QWidget* widget, int pixelSize, bool bold = false);

@@ -7,6 +7,7 @@
 #include "ui/dialogs/ModalResult.h"
 #include "ui/dialogs/model/DialogParams.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +104,15 @@ void TestAboutBox::looksAsDrawn()
     QCOMPARE(box.BitBtn1->geometry(), QRect(240, 312, 75, 49));
     QCOMPARE(box.BitBtn1->text(), QStringLiteral("DK"));
     QVERIFY(box.BitBtn1->isDefault());
+
+    // The form's 11-pixel sans serif on the button, its family under the credit lines' sizes.
+    QCOMPARE(box.font().pixelSize(), 11);
+    QCOMPARE(box.BitBtn1->font().pixelSize(), 11);
+    QCOMPARE(box.Label2->font().families(), box.font().families());
+    QCOMPARE(box.Label2->font().styleHint(), QFont::SansSerif);
+    // The picture is the one control without a caption: a screen reader says the program's name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(box.Image1)->text(QAccessible::Name),
+             QStringLiteral("Skillwright"));
 }
 
 void TestAboutBox::everyEndingReturnsOk_data()

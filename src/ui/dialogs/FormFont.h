@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// The font of every window of the program: an 11-pixel sans serif, the narrow faces first so that
+// captions fit the places they were designed for. Controls that name another size keep it.
+void setFormFont(QWidget& window, int pixelSize = 11);

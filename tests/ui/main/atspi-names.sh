@@ -1,0 +1,47 @@
+#!/bin/bash
+# Starts the editor on a small workspace on a virtual display with the accessibility bridge on,
+# and reads its controls back through a real accessibility bus, as a screen reader would.
+# Skips (exit 77) when a piece of the desktop it needs is not installed.
+#
+# Usage: atspi-names.sh PROGRAM CHECKER
+set -u
+here=$(dirname "$0")
+program=$1
+checker=$2
+
+# The system's Python: a python3 of its own earlier in PATH does not see Debian's modules.
+python=""
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import pyatspi' 2>/dev/null; then
+        python=$candidate
+        break
+    fi
+done
+if [ -z "$python" ]; then
+    echo "SKIP: python3-pyatspi is missing"
+    exit 77
+fi
+if [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
+    echo "SKIP: at-spi2-core is missing"
+    exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'Bard\r\nMage\r\n' >"$work/Classi.zek"
+printf '1\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/BardGeneral.zek"
+printf '2\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/MageGeneral.zek"
+
+read_back() {
+    (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
+    local app=$!
+    "$python" "$checker" skillwright
+    local result=$?
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    [ $result -eq 0 ] || cat "$work/program.log"
+    return $result
+}
+export -f read_back
+export work program checker python
+"$here/virtual-desktop.sh" --session-bus -- bash -c read_back

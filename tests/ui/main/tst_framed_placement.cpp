@@ -1,0 +1,79 @@
+// Under a real window manager the frame arrives after a dialog has been placed for its first
+// showing: once it has, every dialog stands centred by its real outer size, at the size it was
+// designed with. Runs on a virtual display with a window manager (see window.cmake).
+#include "TempWorkspace.h"
+#include "script/editor/TemplateEditor.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/model/DialogParams.h"
+#include "ui/dialogs/TextViewer.h"
+#include "ui/dialogs/WindowPlacement.h"
+#include "ui/main/ClassNamePrompt.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+using MakeDialog = std::function<QWidget*(DialogParams&)>;
+Q_DECLARE_METATYPE(MakeDialog)
+
+class TestFramedPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void centredByTheRealOuterSize_data();
+    void centredByTheRealOuterSize();
+};
+
+void TestFramedPlacement::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X display with a window manager");
+}
+
+void TestFramedPlacement::centredByTheRealOuterSize_data()
+{
+    QTest::addColumn<MakeDialog>("make");
+    QTest::addColumn<QSize>("outer"); // an invalid size: the client area is fixed instead
+    QTest::newRow("text viewer") << MakeDialog([](DialogParams& p) -> QWidget* {
+        return new TForm5(p);
+    }) << QSize(557, 397);
+    QTest::newRow("template editor")
+        << MakeDialog([](DialogParams& p) -> QWidget* { return new TForm1(p); }) << QSize(675, 537);
+    QTest::newRow("about box") << MakeDialog([](DialogParams& p) -> QWidget* {
+        return new TForm3(p);
+    }) << QSize();
+    QTest::newRow("class-name prompt")
+        << MakeDialog([](DialogParams& p) -> QWidget* { return new TForm4(p); }) << QSize();
+}
+
+void TestFramedPlacement::centredByTheRealOuterSize()
+{
+    QFETCH(MakeDialog, make);
+    QFETCH(QSize, outer);
+    TempWorkspace folder;
+    DialogParams params;
+    std::unique_ptr<QWidget> dialog(make(params));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const auto framed = [&dialog] { return !dialog->windowHandle()->frameMargins().isNull(); };
+    if (!QTest::qWaitFor(framed, 5000))
+        QSKIP("no window manager puts a frame around the windows here");
+
+    if (outer.isValid())
+        QTRY_COMPARE(dialog->frameGeometry().size(), outer);
+    const auto centred = [&dialog] {
+        return centredPosition(primaryScreenSize(), dialog->frameGeometry().size());
+    };
+    QTRY_COMPARE(dialog->frameGeometry().topLeft(), centred());
+    // And it stays there: nothing moves it again.
+    QTest::qWait(300);
+    QCOMPARE(dialog->frameGeometry().topLeft(), centred());
+}
+
+QTEST_MAIN(TestFramedPlacement)
+#include "tst_framed_placement.moc"

@@ -67,6 +67,13 @@ void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
 
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
 {
+    setTemplateEditorParams(set, params);
+    TForm1 editor(params, parent);
+    editor.exec();
+}
+
+void setTemplateEditorParams(TemplateSetIndex set, DialogParams& params)
+{
     const TemplateSet& sections = TemplateSets[set];
     params.EditorSection = sections.section;
     params.EditorLabel1 = "PARTE 1";
@@ -75,8 +82,6 @@ void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* par
     params.EditorFile1 = sections.files[0];
     params.EditorFile2 = sections.files[1];
     params.EditorFile3 = sections.files[2];
-    TForm1 editor(params, parent);
-    editor.exec();
 }
 
 void openAboutBox(DialogParams& params, QWidget* parent)

@@ -17,6 +17,8 @@ void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
 
 // "[SkillClass]", "[TRIG]", "[POTITEM]": the template editor on one set.
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent);
+// The seven fields the template editor reads, written for one set.
+void setTemplateEditorParams(TemplateSetIndex set, DialogParams& params);
 
 // "&About": the about box with the credit lines.
 void openAboutBox(DialogParams& params, QWidget* parent);

@@ -337,20 +337,15 @@ void TestTemplateEditor::keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab()
     DialogParams params;
     QStringList visited;
     ModalDriver person;
-    // Every key goes to the widget that has the focus, as the keyboard's do.
-    const auto press = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(window->focusWidget(), key, modifiers);
-        return window->focusWidget()->objectName();
-    };
     person.then([&](QWidget* window) {
         QApplication::setActiveWindow(window);
         editorOf(window)->Memo1->setFocus();
         for (int i = 0; i < 4; ++i)
-            visited << press(window, Qt::Key_Tab, Qt::NoModifier);
-        press(window, Qt::Key_Backtab, Qt::ShiftModifier);
-        visited << press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::keyClicks(window->focusWidget(), QStringLiteral("a"));
-        visited << press(window, Qt::Key_Tab, Qt::ControlModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyClicks(window->focusWidget(), QStringLiteral("b"));
         clickOk(window);
     });

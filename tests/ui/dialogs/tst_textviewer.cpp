@@ -409,21 +409,16 @@ void TestTextViewer::keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp()
     DialogParams params;
     QStringList visited;
     ModalDriver person;
-    // Every key goes to the widget that has the focus, as the keyboard's do.
-    const auto press = [](QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(window->focusWidget(), key, modifiers);
-        return window->focusWidget()->objectName();
-    };
     person.then([&](QWidget* window) {
         QApplication::setActiveWindow(window);
         viewerOf(window)->Memo1->setFocus();
         QTest::keyClick(window->focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        visited << press(window, Qt::Key_Tab, Qt::ControlModifier);
-        visited << press(window, Qt::Key_Tab, Qt::NoModifier);
-        visited << press(window, Qt::Key_Tab, Qt::NoModifier);
-        visited << press(window, Qt::Key_Tab, Qt::NoModifier);
-        visited << press(window, Qt::Key_Backtab, Qt::ShiftModifier);
-        press(window, Qt::Key_Space, Qt::NoModifier); // OK: the help ends
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        step::pressKey(window, Qt::Key_Space, Qt::NoModifier); // OK: the help ends
     });
 
     showHelpViewer(params, "enhelp.txt", nullptr);

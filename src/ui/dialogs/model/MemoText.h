@@ -10,7 +10,7 @@
 // A text box holds a file's lines as text, each line followed by a line break, as a file does,
 // so that a box loaded and saved unchanged gives the same lines back, trailing empty lines
 // included. A lone LF is an ordinary character of a line: the box shows it as this mark, never
-// as a line break, and saving writes the LF byte back.
+// as a line break, and saving writes the LF byte back (for a mark typed or pasted too).
 inline constexpr char16_t LoneLineFeedMark = u'\u240A';
 
 // The lines (Windows-1252) as box text: each line followed by '\n', lone LFs as marks.

@@ -88,6 +88,9 @@ void TestTemplateEditor::layoutAndTabOrder()
     QCOMPARE(editor.Label1->pos(), QPoint(24, 8));
     QCOMPARE(editor.Label2->pos(), QPoint(24, 160));
     QVERIFY(editor.Label2->width() >= editor.Label2->sizeHint().width()); // fits its caption
+    QCOMPARE(editor.Memo2->accessibleName(), editor.Label2->text());      // read out as shown
+    QCOMPARE(editor.Memo2->accessibleName(),
+             QStringLiteral("PARTE 2 - RICORSIVA PER OGNI SKILLS CON SELEZIONATA MAXSKILL"));
     QCOMPARE(editor.Label3->pos(), QPoint(24, 312));
     QCOMPARE(editor.Memo1->geometry(), QRect(24, 24, 617, 130));
     QCOMPARE(editor.Memo2->geometry(), QRect(24, 176, 617, 130));

@@ -6,9 +6,10 @@
 //       class loaded
 //   skillwright-bench-window script DIR
 //       "Script for all classes" clicked in a window started on DIR, the viewer answered as soon
-//       as it shows; prints two figures: seconds from the click to the finished output file (the
-//       file's change time, set when the finished file is moved into place), and seconds from the
-//       click to the viewer on screen with the whole text loaded
+//       as it shows; prints three figures: seconds from the click to the finished output file (the
+//       file's change time, set when the finished file is moved into place), seconds from the
+//       click to the viewer on screen with the whole text loaded, and seconds from the click to
+//       the end of the first paint of the viewer's text
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/model/ClassEditor.h"
@@ -53,6 +54,36 @@ private:
     QApplication* app_ = nullptr;
 };
 
+// The end of the first paint of the viewer's text area.
+class ViewerPaint : public QObject
+{
+public:
+    explicit ViewerPaint(QElapsedTimer& clock) : clock_(clock)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    qint64 paintedNs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (painting_ || paintedNs >= 0 || event->type() != QEvent::Paint || widget == nullptr ||
+            widget->parentWidget() == nullptr ||
+            widget->parentWidget()->objectName() != QLatin1String("Memo1") ||
+            widget->window()->objectName() != QLatin1String("Form5"))
+            return false;
+        painting_ = true; // the paint itself belongs to the figure
+        QCoreApplication::sendEvent(widget, event);
+        paintedNs = clock_.nsecsElapsed();
+        return true;
+    }
+
+private:
+    QElapsedTimer& clock_;
+    bool painting_ = false;
+};
+
 double secondsOf(const timespec& t)
 {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
@@ -73,6 +104,7 @@ int runScript(QApplication& app, TForm2& window)
     }
     QElapsedTimer clock;
     qint64 viewerShownNs = -1;
+    ViewerPaint paint(clock);
     // The viewer runs a nested event loop; this answers it the moment it is up.
     QTimer answer;
     answer.setInterval(1);
@@ -80,8 +112,10 @@ int runScript(QApplication& app, TForm2& window)
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr && dialog->objectName() == QLatin1String("Form5") &&
             dialog->isVisible()) {
-            viewerShownNs = clock.nsecsElapsed();
-            dialog->reject();
+            if (viewerShownNs < 0)
+                viewerShownNs = clock.nsecsElapsed();
+            if (paint.paintedNs >= 0)
+                dialog->reject();
         }
     });
     answer.start();
@@ -100,8 +134,9 @@ int runScript(QApplication& app, TForm2& window)
         std::fprintf(stderr, "skillwright-bench-window: the run showed no viewer\n");
         return 1;
     }
-    std::printf("%.4f %.4f\n", secondsOf(output.st_ctim) - secondsOf(clicked),
-                static_cast<double>(viewerShownNs) / 1e9);
+    std::printf("%.4f %.4f %.4f\n", secondsOf(output.st_ctim) - secondsOf(clicked),
+                static_cast<double>(viewerShownNs) / 1e9,
+                static_cast<double>(paint.paintedNs) / 1e9);
     return 0;
 }
 

@@ -33,6 +33,12 @@ bool byteFor(char16_t unit, unsigned char* byte)
 
 } // namespace
 
+bool canHold(char16_t unit)
+{
+    unsigned char byte = 0;
+    return byteFor(unit, &byte);
+}
+
 QString toUnicode(BytesView bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);

@@ -10,6 +10,9 @@ namespace cp1252 {
 
 QString toUnicode(BytesView bytes);
 
+// Whether a UTF-16 unit is a character Windows-1252 holds (a surrogate never is).
+bool canHold(char16_t unit);
+
 // Characters Windows-1252 cannot hold become '?'; *lossless tells whether any did.
 Bytes fromUnicode(const QString& text, bool* lossless = nullptr);
 

@@ -7,10 +7,14 @@
 #include "EditorSession.h"
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "ui/dialogs/MemoFile.h"
+#include "script/editor/OpenTemplateEditor.h"
+#include "script/editor/TemplateEditor.h"
+#include "ui/dialogs/MemoBox.h"
+#include "ui/dialogs/TextViewer.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +43,6 @@ public:
     }
     void showViewer(DialogParams& params) override { print("viewer:", params.ViewerFile); }
 
-private:
     void print(const char* kind, const Bytes& text)
     {
         std::printf("%s%s%s%s\n", again ? "again-" : "",
@@ -47,8 +50,41 @@ private:
     }
 };
 
+// Reads and answers the error boxes the real dialogs show, as the person would.
+class ErrorBoxReader : public QObject
+{
+public:
+    explicit ErrorBoxReader(ScriptedPerson& person) : person_(person)
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            person_.print("error:", box->text().toStdString());
+            ++shown_;
+            QMetaObject::invokeMethod(
+                box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+public:
+    int shown() const { return shown_; }
+
+private:
+    ScriptedPerson& person_;
+    int shown_ = 0;
+};
+
 struct Session : EditorSessionWith<ScriptedPerson>
 {
+    ErrorBoxReader errorBoxes{person};
+
     // Runs the command proper; its error box lines are the ones the tests judge.
     void command(const std::function<void()>& body)
     {
@@ -92,25 +128,31 @@ void editClass(ClassEditor& editor)
 }
 
 // The template editor on the SKILLCLASS set: its three boxes loaded as the dialog is created,
-// one line added to each, then OK, which writes them back in order.
-void templateOk()
+// one line added to each, then OK, which writes them back in order. A person told that a
+// template could not be read cancels instead.
+void templateOk(Session& s)
 {
-    const char* files[] = {"EditSkillClass1.zek", "EditSkillClass2.zek", "EditSkillClass3.zek"};
-    QPlainTextEdit memos[3];
-    for (int i = 0; i < 3; ++i)
-        LoadMemoFile(memos[i], files[i]);
-    for (QPlainTextEdit& memo : memos)
-        memo.appendPlainText(QStringLiteral("; edited"));
-    for (int i = 0; i < 3; ++i)
-        SaveMemoFile(memos[i], files[i]);
+    setTemplateEditorParams(SkillClassSet, s.params);
+    const int errorsBefore = s.errorBoxes.shown();
+    TForm1 editor(s.params);
+    if (s.errorBoxes.shown() != errorsBefore) {
+        editor.BBCancel->click();
+        return;
+    }
+    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3})
+        memo->appendPlainText(QStringLiteral("; edited"));
+    editor.BBOk->click();
 }
 
-// The viewer showing the help text, saved with Save As over the script's name.
-void viewerSaveAs()
+// The viewer showing the help text, saved with Save As over the script's name, unless the
+// person was told the help text could not be read.
+void viewerSaveAs(Session& s)
 {
-    QPlainTextEdit memo;
-    LoadMemoFile(memo, "enhelp.txt");
-    SaveMemoFile(memo, ScriptFileName);
+    s.params.ViewerFile = "enhelp.txt";
+    const int errorsBefore = s.errorBoxes.shown();
+    TForm5 viewer(s.params);
+    if (s.errorBoxes.shown() == errorsBefore)
+        viewer.saveMemoAs(QString::fromLatin1(ScriptFileName));
 }
 
 int saveLoop(Session& s, long rounds)
@@ -164,8 +206,8 @@ std::map<std::string, Job> jobs()
         {"delete-class", {[](Session& s) { s.pick(1); }, click(&ClassEditor::BBDeleteClassClick)}},
         {"delete-all", {none, click(&ClassEditor::BBDeleteAllClick)}},
         {"script-all", {none, click(&ClassEditor::BBScriptAllClassesClick)}},
-        {"template-ok", {none, [](Session& s) { s.command(templateOk); }}},
-        {"viewer-save-as", {none, [](Session& s) { s.command(viewerSaveAs); }}},
+        {"template-ok", {none, [](Session& s) { s.command([&] { templateOk(s); }); }}},
+        {"viewer-save-as", {none, [](Session& s) { s.command([&] { viewerSaveAs(s); }); }}},
     };
 }
 
@@ -183,7 +225,7 @@ int main(int argc, char** argv)
         workspace::writeSample();
         return 0;
     }
-    // The memo commands use real text boxes, which need an application object.
+    // The memo commands run the real dialogs, which need an application object.
     std::optional<QApplication> app;
     if (name == "template-ok" || name == "viewer-save-as") {
         qputenv("QT_QPA_PLATFORM", "offscreen");

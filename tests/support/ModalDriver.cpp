@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 ModalDriver::ModalDriver()
 {
@@ -76,6 +77,12 @@ ModalDriver::Step saveAs(const QString& path)
             name->setText(path);
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() is protected
     };
+}
+
+QString pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window->focusWidget(), key, modifiers);
+    return window->focusWidget() ? window->focusWidget()->objectName() : QString();
 }
 
 void cancel(QWidget* window)

@@ -48,6 +48,9 @@ void clickButton(QWidget* window, const char* objectName);
 void closeWindow(QWidget* window);
 // Chooses `path` in a save dialog and confirms it.
 ModalDriver::Step saveAs(const QString& path);
+// Presses a key on the window's focus widget, as the keyboard does; gives the object name of the
+// widget that has the focus afterwards.
+QString pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Cancels a file dialog or answers a message box with its escape button.
 void cancel(QWidget* window);
 // Answers a message box with the button of the given role, recording its text first.

@@ -6,6 +6,13 @@
 
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
 {
+    setTemplateEditorParams(set, params);
+    TForm1 editor(params, parent);
+    editor.exec();
+}
+
+void setTemplateEditorParams(TemplateSetIndex set, DialogParams& params)
+{
     const TemplateSet& sections = TemplateSets[set];
     params.EditorSection = sections.section;
     params.EditorLabel1 = "PARTE 1";
@@ -14,6 +21,4 @@ void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* par
     params.EditorFile1 = sections.files[0];
     params.EditorFile2 = sections.files[1];
     params.EditorFile3 = sections.files[2];
-    TForm1 editor(params, parent);
-    editor.exec();
 }

@@ -5,6 +5,7 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "ui/dialogs/FormFont.h"
+#include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/dialogs/MessageBoxes.h"
 #include "ui/dialogs/ModalResult.h"
@@ -12,7 +13,6 @@
 #include "ui/dialogs/model/DialogParams.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -48,14 +48,10 @@ QLabel* TForm1::createLabel(int top)
     return label;
 }
 
-QPlainTextEdit* TForm1::createMemo(int top, const char* name)
+MemoBox* TForm1::createMemo(int top, const char* name)
 {
-    auto* memo = new QPlainTextEdit(this);
-    memo->setObjectName(QLatin1String(name));
+    auto* memo = new MemoBox(QLatin1String(name), this);
     memo->setGeometry(24, top, 617, 130);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new TemplateHighlighter(memo->document());
     return memo;
 }
@@ -96,10 +92,12 @@ void TForm1::FormCreate()
     setObjectName(section);
     setWindowTitle(section);
     QLabel* labels[] = {Label1, Label2, Label3};
+    MemoBox* memos[] = {Memo1, Memo2, Memo3};
     const Bytes* captions[] = {&params_.EditorLabel1, &params_.EditorLabel2, &params_.EditorLabel3};
     for (int i = 0; i < 3; ++i) {
         labels[i]->setText(cp1252::toUnicode(*captions[i]));
-        labels[i]->adjustSize(); // fits its caption, left edge kept
+        labels[i]->adjustSize();                        // fits its caption, left edge kept
+        memos[i]->setAccessibleName(labels[i]->text()); // what a sighted person reads above it
     }
     LoadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
     LoadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));

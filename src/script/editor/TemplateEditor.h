@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/dialogs/MemoBox.h"
+
 #include <QDialog>
 
 struct DialogParams;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // The template editor: the three template files of one script section in three boxes.
@@ -19,9 +20,9 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
-    QPlainTextEdit* Memo3 = nullptr;
+    MemoBox* Memo1 = nullptr;
+    MemoBox* Memo2 = nullptr;
+    MemoBox* Memo3 = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
 
@@ -34,7 +35,7 @@ protected:
 private:
     void createControls();
     QLabel* createLabel(int top);
-    QPlainTextEdit* createMemo(int top, const char* name);
+    MemoBox* createMemo(int top, const char* name);
     void FormCreate();
     void FormActivate();
     void BBOkClick();

@@ -2,6 +2,8 @@
 
 #include "script/PlaceholderSpans.h"
 
+#include "ui/dialogs/model/MemoText.h"
+
 #include <QColor>
 #include <QTextCharFormat>
 
@@ -20,17 +22,15 @@ QTextCharFormat formatFor(PlaceholderSpanKind kind)
         format.setBackground(QColor(255, 225, 150));
         break;
     case PlaceholderSpanKind::Unclosed:
-        format.setForeground(QColor(170, 0, 0));
-        format.setBackground(QColor(255, 200, 200));
-        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        format.setUnderlineColor(QColor(200, 0, 0));
+        format = MemoHighlighter::errorFormat();
         break;
     }
     return format;
 }
 
 // One byte per UTF-16 unit, so positions carry over unchanged. Markers and known keys are
-// ASCII; every other character only has to stay something that is neither.
+// ASCII; every other character only has to stay something that is neither. A lone LF's mark is
+// the LF the script will read.
 Bytes scanCopy(const QString& text)
 {
     Bytes bytes(static_cast<std::size_t>(text.size()), '\x80');
@@ -38,22 +38,19 @@ Bytes scanCopy(const QString& text)
         const char16_t unit = text.at(i).unicode();
         if (unit < 0x80)
             bytes[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+        else if (unit == LoneLineFeedMark)
+            bytes[static_cast<std::size_t>(i)] = '\n';
     }
     return bytes;
 }
 
 } // namespace
 
-TemplateHighlighter::TemplateHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+TemplateHighlighter::TemplateHighlighter(QTextDocument* document) : MemoHighlighter(document) {}
 
-void TemplateHighlighter::highlightBlock(const QString& text)
+void TemplateHighlighter::highlightLine(const QString& line, int start)
 {
-    // A line separator (Shift+Enter) within a block is a line break in the saved file.
-    qsizetype lineStart = 0;
-    for (const QString& line : text.split(QChar::LineSeparator)) {
-        for (const PlaceholderSpan& span : placeholderSpans(scanCopy(line)))
-            setFormat(static_cast<int>(lineStart + static_cast<qsizetype>(span.start)),
-                      static_cast<int>(span.length), formatFor(span.kind));
-        lineStart += line.size() + 1;
-    }
+    for (const PlaceholderSpan& span : placeholderSpans(scanCopy(line)))
+        setFormat(start + static_cast<int>(span.start), static_cast<int>(span.length),
+                  formatFor(span.kind));
 }

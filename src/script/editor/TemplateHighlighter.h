@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSyntaxHighlighter>
+#include "ui/dialogs/MemoHighlighter.h"
 
-// Shows in a template box how each placeholder will be read when the script is generated. A
-// block of the box is a line of the template file.
-class TemplateHighlighter : public QSyntaxHighlighter
+// Shows in a template box how each placeholder will be read when the script is generated, on top
+// of the marks every text box has.
+class TemplateHighlighter : public MemoHighlighter
 {
     Q_OBJECT
 
@@ -12,5 +12,5 @@ public:
     explicit TemplateHighlighter(QTextDocument* document);
 
 protected:
-    void highlightBlock(const QString& text) override;
+    void highlightLine(const QString& line, int start) override;
 };

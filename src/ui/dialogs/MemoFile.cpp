@@ -1,12 +1,10 @@
 #include "MemoFile.h"
 
-#include "core/Cp1252.h"
+#include "ui/dialogs/model/MemoText.h"
+
 #include "core/IoError.h"
-#include "core/SafeWriter.h"
-#include "core/TextReader.h"
 
 #include <QPlainTextEdit>
-#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,7 +24,7 @@ void appendText(QPlainTextEdit& memo, const QString& lines)
 }
 
 // The blocks' own text: QTextDocument::toPlainText() would turn no-break spaces into blanks.
-QStringList memoLines(const QPlainTextEdit& memo)
+QString memoText(const QPlainTextEdit& memo)
 {
     QString text;
     for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
@@ -34,27 +32,16 @@ QStringList memoLines(const QPlainTextEdit& memo)
             text += QLatin1Char('\n');
         text += block.text();
     }
-    text.replace(QChar::LineSeparator, QLatin1Char('\n')); // Shift+Enter breaks a line too
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return text;
 }
 
 } // namespace
 
 void LoadMemoFile(QPlainTextEdit& memo, const std::string& path)
 {
-    auto reader = TextReader::tryOpen(path);
-    if (!reader)
-        return;
     QString lines;
     try {
-        while (!reader->eof()) {
-            lines += cp1252::toUnicode(reader->readLine());
-            lines += QLatin1Char('\n');
-        }
-        reader->close();
+        appendMemoFile(path, lines);
     } catch (const EInOutError&) {
         appendText(memo, lines);
         throw;
@@ -64,9 +51,5 @@ void LoadMemoFile(QPlainTextEdit& memo, const std::string& path)
 
 void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path)
 {
-    const QStringList lines = memoLines(memo);
-    SafeWriter out(path);
-    for (const QString& line : lines)
-        out.writeLine(cp1252::fromUnicode(line));
-    out.commit();
+    writeMemoFile(memoText(memo), path);
 }

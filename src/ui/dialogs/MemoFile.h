@@ -4,9 +4,8 @@
 
 class QPlainTextEdit;
 
-// The text box holds a file's lines each followed by a line break, as a file does, so that a
-// box loaded and saved unchanged gives the same lines back, trailing empty lines included.
-// Paths are file names as the system spells them (UTF-8).
+// The memo file routines on a text box; the lines and the files themselves are handled by
+// model/MemoText, which says how a box's text maps to a file's lines.
 
 // Appends the lines of a text file (Windows-1252) to the box. A file that cannot be opened
 // leaves the box as it was, silently; a read failure after the open raises EInOutError once the

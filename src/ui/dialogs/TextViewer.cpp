@@ -1,7 +1,9 @@
 #include "TextViewer.h"
 
 #include "FormFont.h"
+#include "MemoBox.h"
 #include "MemoFile.h"
+#include "MemoHighlighter.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -53,12 +54,10 @@ TForm5::TForm5(const DialogParams& params, QWidget* parent) : QDialog(parent)
 
 void TForm5::createControls()
 {
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = new MemoBox(QStringLiteral("Memo1"), this);
     Memo1->setGeometry(24, 16, 489, 281);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setAccessibleName(QStringLiteral("Text"));
+    new MemoHighlighter(Memo1->document());
 
     BBSaveAs = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                QStringLiteral("Save As"), this);
@@ -104,14 +103,18 @@ void TForm5::FormActivate()
 void TForm5::BBSaveAsClick()
 {
     const QString fileName = askSaveFileName();
-    if (!fileName.isEmpty()) {
-        try {
-            SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString());
-        } catch (const EInOutError& error) {
-            showIoErrorBox(this, error);
-        }
-    }
+    if (!fileName.isEmpty())
+        saveMemoAs(fileName);
     done(ModalAll);
+}
+
+void TForm5::saveMemoAs(const QString& fileName)
+{
+    try {
+        SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString());
+    } catch (const EInOutError& error) {
+        showIoErrorBox(this, error);
+    }
 }
 
 QString TForm5::askSaveFileName()

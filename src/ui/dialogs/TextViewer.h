@@ -1,11 +1,12 @@
 #pragma once
 
+#include "MemoBox.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 struct DialogParams;
-class QPlainTextEdit;
 class QPushButton;
 
 // The file filter of the viewer's save dialog, in the "description|pattern|..." form the program
@@ -22,9 +23,13 @@ class TForm5 : public QDialog
 public:
     explicit TForm5(const DialogParams& params, QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1 = nullptr;
+    MemoBox* Memo1 = nullptr;
     QPushButton* BBSaveAs = nullptr;
     QPushButton* BBOk = nullptr;
+
+    // What "Save As" does once the person has confirmed a file name: the box written to it, a
+    // failure shown in the error box.
+    void saveMemoAs(const QString& fileName);
 
 public slots:
     void reject() override;

@@ -7,6 +7,7 @@
 #include "script/editor/OpenTemplateEditor.h"
 #include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/model/DialogParams.h"
+#include "ui/dialogs/MemoHighlighter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,9 @@ private slots:
     void failingWriteShowsTheErrorAndStillCloses();
     void failingReadShowsTheErrorAndStillOpens();
     void placeholdersAreMarkedByKind();
+    void keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab();
+    void unchangedTemplatesWithLoneLfsKeepTheirBytes();
+    void marksShowWhatTheFilesHold();
 };
 
 void TestTemplateEditor::cleanup()
@@ -84,6 +88,9 @@ void TestTemplateEditor::layoutAndTabOrder()
     QCOMPARE(editor.Label1->pos(), QPoint(24, 8));
     QCOMPARE(editor.Label2->pos(), QPoint(24, 160));
     QVERIFY(editor.Label2->width() >= editor.Label2->sizeHint().width()); // fits its caption
+    QCOMPARE(editor.Memo2->accessibleName(), editor.Label2->text());      // read out as shown
+    QCOMPARE(editor.Memo2->accessibleName(),
+             QStringLiteral("PARTE 2 - RICORSIVA PER OGNI SKILLS CON SELEZIONATA MAXSKILL"));
     QCOMPARE(editor.Label3->pos(), QPoint(24, 312));
     QCOMPARE(editor.Memo1->geometry(), QRect(24, 24, 617, 130));
     QCOMPARE(editor.Memo2->geometry(), QRect(24, 176, 617, 130));
@@ -324,6 +331,103 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
         colours << range.format.foreground().color().rgb();
     QCOMPARE(colours.size(), 3); // one look per kind
     QVERIFY(first.next().layout()->formats().isEmpty());
+    editor.hide();
+}
+
+void TestTemplateEditor::keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab()
+{
+    TempWorkspace folder;
+    DialogParams params;
+    QStringList visited;
+    ModalDriver person;
+    person.then([&](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        editorOf(window)->Memo1->setFocus();
+        for (int i = 0; i < 4; ++i)
+            visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("a"));
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("b"));
+        clickOk(window);
+    });
+
+    openTemplateEditor(TrigSet, params, nullptr);
+
+    QCOMPARE(person.seen(), QStringList{"TForm1"});
+    QCOMPARE(visited, (QStringList{"Memo2", "Memo3", "BBOk", "BBCancel", "Memo3", "Memo3"}));
+    QCOMPARE(folder.read("EditTrig1.zek"), Bytes());
+    QCOMPARE(folder.read("EditTrig2.zek"), Bytes());
+    QCOMPARE(folder.read("EditTrig3.zek"), Bytes("a\tb\r\n"));
+}
+
+void TestTemplateEditor::unchangedTemplatesWithLoneLfsKeepTheirBytes()
+{
+    // The reader ends a line only at CR, so an LF-only file is one line: saved unchanged it
+    // keeps every byte and gains only the CR LF every last line gets.
+    const Bytes files[3] = {"[SKILLCLASS $$zek&&classname$$]\nA=1\nB=2\n",
+                            "SKILL=$$zek&&skillname$$\n\nEND\r\n", "x\r\n\n\r\n\ny\r\n"};
+    TempWorkspace folder;
+    for (int i = 0; i < 3; ++i)
+        folder.write(SetFiles[SkillClassSet][i], files[i]);
+    DialogParams params;
+    QStringList boxes;
+    ModalDriver person;
+    person.then([&boxes](QWidget* window) {
+        boxes = shownIn(*editorOf(window)).mid(5);
+        clickOk(window);
+    });
+
+    openTemplateEditor(SkillClassSet, params, nullptr);
+
+    QCOMPARE(boxes[0],
+             QString::fromUtf8("[SKILLCLASS $$zek&&classname$$]\u240AA=1\u240AB=2\u240A\n"));
+    QCOMPARE(folder.read("EditSkillClass1.zek"), files[0] + "\r\n");
+    QCOMPARE(folder.read("EditSkillClass2.zek"), files[1]);
+    QCOMPARE(folder.read("EditSkillClass3.zek"), files[2]);
+}
+
+void TestTemplateEditor::marksShowWhatTheFilesHold()
+{
+    TempWorkspace folder;
+    folder.write("EditSkillClass1.zek", "a\n$$zek&&classname$$ $$zek&&cl\nassname$$\r\n");
+    DialogParams params;
+    params.EditorFile1 = "EditSkillClass1.zek";
+    TForm1 editor(params);
+    editor.show();
+    editor.Memo2->insertPlainText(QString::fromUtf8("x\u03A9y\U0001F600z"));
+    editor.Memo2->insertPlainText(QString::fromUtf8("\u2028\u00E9\u20AC"));
+
+    // The lone LFs: each a mark inside the one line, in a quiet colour; the placeholder split by
+    // one is an unknown key, as the script reads it.
+    QCOMPARE(editor.Memo1->blockCount(), 2);
+    const QTextBlock first = editor.Memo1->document()->firstBlock();
+    QCOMPARE(first.text(), QString::fromUtf8("a\u240A$$zek&&classname$$ $$zek&&cl\u240Aassname$$"));
+    const auto formatAt = [](const QTextBlock& block, int position) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (position >= range.start && position < range.start + range.length)
+                return range.format;
+        return QTextCharFormat();
+    };
+    const QColor quiet = formatAt(first, 1).foreground().color();
+    QVERIFY(formatAt(first, 1).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(first, 30).foreground().color(), quiet);
+    QVERIFY(formatAt(first, 2).foreground().color() != quiet); // known key
+    QVERIFY(formatAt(first, 2).fontWeight() == QFont::Bold);
+    QVERIFY(formatAt(first, 24).background() != formatAt(first, 2).background()); // unknown key
+    QVERIFY(!formatAt(first, 0).hasProperty(QTextFormat::ForegroundBrush));
+
+    // Characters the file cannot hold, in the error colours; those it can hold, plain.
+    const QTextBlock typed = editor.Memo2->document()->firstBlock();
+    const QTextCharFormat error = MemoHighlighter::errorFormat();
+    for (int position : {1, 3, 4}) {
+        QCOMPARE(formatAt(typed, position).foreground(), error.foreground());
+        QCOMPARE(formatAt(typed, position).background(), error.background());
+    }
+    for (int position : {0, 2, 5, 7, 8})
+        QVERIFY2(!formatAt(typed, position).hasProperty(QTextFormat::BackgroundBrush),
+                 qPrintable(QString::number(position)));
     editor.hide();
 }
 

@@ -41,8 +41,10 @@ void TestMemoFile::loadAppendsTheLines_data()
     QTest::newRow("ctrl-z ends the text") << QByteArray("a\r\nb\x1a"
                                                         "c\r\nd\r\n")
                                           << QString() << QStringLiteral("a\nb\n");
-    QTest::newRow("lone LF stays inside the line, shown as a break")
-        << QByteArray("a\nb\r\n") << QString() << QStringLiteral("a\nb\n");
+    QTest::newRow("lone LF stays inside the line, shown as its mark")
+        << QByteArray("a\nb\r\n") << QString() << QString::fromUtf8("a\u240Ab\n");
+    QTest::newRow("LF-only file is one line")
+        << QByteArray("a\n\nb\n") << QString() << QString::fromUtf8("a\u240A\u240Ab\u240A\n");
     QTest::newRow("Windows-1252 letters") << QByteArray("\x80 \xA0\xE9\x9C\r\n") << QString()
                                           << QString::fromUtf8("\u20AC \u00A0\u00E9\u0153\n");
     QTest::newRow("appended after a last line without break")
@@ -105,6 +107,10 @@ void TestMemoFile::saveWritesEveryLineWithCrLf_data()
         << QString::fromUtf8("a\u2028b") << QByteArray("a\r\nb\r\n");
     QTest::newRow("character outside the code page")
         << QString::fromUtf8("\u4E00x") << QByteArray("?x\r\n");
+    QTest::newRow("one character outside the basic plane is one question mark")
+        << QString::fromUtf8("a\U0001F600b") << QByteArray("a?b\r\n");
+    QTest::newRow("the lone LF mark is the LF byte")
+        << QString::fromUtf8("a\u240Ab\u240A\nc") << QByteArray("a\nb\n\r\nc\r\n");
 }
 
 void TestMemoFile::saveWritesEveryLineWithCrLf()
@@ -131,6 +137,10 @@ void TestMemoFile::loadThenSaveGivesTheLinesBack_data()
         << QByteArray("a\r\n\r\n\r\n") << QByteArray("a\r\n\r\n\r\n");
     QTest::newRow("only empty lines") << QByteArray("\r\n\r\n") << QByteArray("\r\n\r\n");
     QTest::newRow("last line gains CR LF") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone LFs inside lines kept")
+        << QByteArray("a\nb\r\n\n\r\nc\n\n\r\n") << QByteArray("a\nb\r\n\n\r\nc\n\n\r\n");
+    QTest::newRow("LF-only file: one line, gains only the CR LF of a last line")
+        << QByteArray("x=1\ny=2\n") << QByteArray("x=1\ny=2\n\r\n");
     QTest::newRow("every byte from 27 to 255") <<
         [] {
             QByteArray all;

@@ -70,6 +70,8 @@ private slots:
     void newViewerStartsWithAnEmptySaveDialog();
     void failedSaveShowsTheErrorBoxAndStillEndsWithAll();
     void quittingEndsTheHelpLoop();
+    void keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp();
+    void saveAsWritesLoneLfsBack();
 };
 
 void TestTextViewer::cleanup()
@@ -100,6 +102,7 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     QVERIFY(viewer.BBOk->isDefault());
     QVERIFY(!viewer.BBOk->icon().isNull());
     QVERIFY(!viewer.BBSaveAs->icon().isNull());
+    QCOMPARE(viewer.Memo1->accessibleName(), QStringLiteral("Text"));
 }
 
 void TestTextViewer::showingEndsWith_data()
@@ -397,6 +400,55 @@ void TestTextViewer::quittingEndsTheHelpLoop()
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(returned);
     QCOMPARE(person.unexpected(), 0);
+}
+
+void TestTextViewer::keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp()
+{
+    TempWorkspace folder;
+    folder.write("enhelp.txt", HelpText);
+    DialogParams params;
+    QStringList visited;
+    ModalDriver person;
+    person.then([&](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        viewerOf(window)->Memo1->setFocus();
+        QTest::keyClick(window->focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
+        visited << step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        step::pressKey(window, Qt::Key_Space, Qt::NoModifier); // OK: the help ends
+    });
+
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.seen(), QStringList{"TForm5"});
+    QCOMPARE(person.unexpected(), 0);
+    QCOMPARE(visited, (QStringList{"Memo1", "BBSaveAs", "BBOk", "Memo1", "BBOk"}));
+}
+
+void TestTextViewer::saveAsWritesLoneLfsBack()
+{
+    const Bytes script = "[SKILLCLASS 1]\nA=1\r\n\nB=2\n\r\n\r\nC\n";
+    TempWorkspace folder;
+    folder.write("roravad_tmp.txt", script);
+    DialogParams params;
+    params.ViewerFile = "roravad_tmp.txt";
+    QString shown;
+    ModalDriver person;
+    person
+        .then([&shown](QWidget* window) {
+            shown = viewerOf(window)->Memo1->toPlainText();
+            clickSaveAs(window);
+        })
+        .then(step::saveAs(QStringLiteral("copy.txt")));
+
+    showScriptViewer(params, nullptr);
+
+    QCOMPARE(person.unexpected(), 0);
+    QCOMPARE(shown, QString::fromUtf8("[SKILLCLASS 1]\u240AA=1\n\u240AB=2\u240A\n\nC\u240A\n"));
+    QCOMPARE(folder.read("copy.txt"), script + "\r\n");
 }
 
 QTEST_MAIN(TestTextViewer)

@@ -30,8 +30,11 @@ void copySampleInto(const QString& folder)
 QString asShownInAMemo(const Bytes& fileBytes)
 {
     QString text = cp1252::toUnicode(fileBytes);
-    // Every line keeps its line break in the box, the last one too.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Every line keeps its line break in the box, the last one too; a lone LF is a mark inside
+    // its line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(u'\n', QChar(u'\u240A'));
+    text.replace(u'\r', u'\n');
     return text;
 }
 

@@ -1,0 +1,134 @@
+// skillwright-bench-viewer: the text boxes' figures for scripts/bench, measured in-process on the
+// offscreen platform, for one file in the current folder.
+//
+//   skillwright-bench-viewer viewer FILE
+//       the file in the text viewer; prints, in seconds: open to first paint with text, a
+//       keystroke to its repaint (median of 21), Ctrl+End to its repaint, "Save As" of the
+//       unchanged text to FILE.saved; then the peak resident set in kB
+//   skillwright-bench-viewer editor FILE
+//       the file as the first template of the template editor; prints open to first paint
+#include "script/editor/TemplateEditor.h"
+#include "ui/dialogs/model/DialogParams.h"
+#include "ui/dialogs/MemoBox.h"
+#include "ui/dialogs/TextViewer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// Seconds from its start to the first paint of the box's text area.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget& area) { area.installEventFilter(this); }
+    QElapsedTimer clock;
+    double seconds = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && seconds < 0) {
+            auto* area = static_cast<QWidget*>(watched);
+            area->removeEventFilter(this);
+            QCoreApplication::sendEvent(area, event); // the paint itself belongs to the figure
+            seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            return true;
+        }
+        return false;
+    }
+};
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+void press(QWidget& box, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&box, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&box, &up);
+}
+
+// Shows the dialog and runs the events until its box has painted.
+template <typename Dialog>
+double openToFirstPaint(std::unique_ptr<Dialog>& dialog, const std::function<Dialog*()>& make)
+{
+    QElapsedTimer clock;
+    clock.start();
+    dialog.reset(make());
+    FirstPaint paint(*dialog->Memo1->viewport());
+    paint.clock = clock;
+    dialog->show();
+    while (paint.seconds < 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return paint.seconds;
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int viewer(const char* file)
+{
+    DialogParams params;
+    params.ViewerFile = file;
+    std::unique_ptr<TForm5> dialog;
+    const double open = openToFirstPaint<TForm5>(dialog, [&] { return new TForm5(params); });
+    MemoBox& box = *dialog->Memo1;
+    box.setFocus();
+    std::vector<double> keys;
+    for (int i = 0; i < 21; ++i)
+        keys.push_back(timed([&] {
+            press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            box.viewport()->repaint();
+        }));
+    std::nth_element(keys.begin(), keys.begin() + 10, keys.end());
+    for (int i = 0; i < 21; ++i)
+        press(box, Qt::Key_Backspace, Qt::NoModifier, QString());
+    const double end = timed([&] {
+        press(box, Qt::Key_End, Qt::ControlModifier, QString());
+        box.viewport()->repaint();
+    });
+    const double save =
+        timed([&] { dialog->saveMemoAs(QString::fromLocal8Bit(file) + QStringLiteral(".saved")); });
+    std::printf("%.4f %.6f %.6f %.4f %ld\n", open, keys[10], end, save, peakKb());
+    return 0;
+}
+
+int editor(const char* file)
+{
+    DialogParams params;
+    params.EditorFile1 = file;
+    std::unique_ptr<TForm1> dialog;
+    std::printf("%.4f\n", openToFirstPaint<TForm1>(dialog, [&] { return new TForm1(params); }));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp(argv[1], "viewer") != 0 && std::strcmp(argv[1], "editor") != 0)) {
+        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor FILE\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    return std::strcmp(argv[1], "viewer") == 0 ? viewer(argv[2]) : editor(argv[2]);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// A text box holds a file's lines as text, each line followed by a line break, as a file does,
+// so that a box loaded and saved unchanged gives the same lines back, trailing empty lines
+// included. A lone LF is an ordinary character of a line: the box shows it as this mark, never
+// as a line break, and saving writes the LF byte back (for a mark typed or pasted too).
+inline constexpr char16_t LoneLineFeedMark = u'\u240A';
+
+// The lines (Windows-1252) as box text: each line followed by '\n', lone LFs as marks.
+QString memoTextOfLines(const std::vector<Bytes>& lines);
+
+// The box's lines: the pieces of its text between line breaks ('\n', the paragraph and the line
+// separator), without an empty piece after a last break, marks turned back into LFs. Characters
+// Windows-1252 cannot hold become '?'.
+std::vector<Bytes> memoLinesOfText(QString text);
+
+// Appends the lines of a text file to `text`. A file that cannot be opened leaves `text` as it
+// was and gives false; a read failure after the open raises EInOutError once the lines read
+// before it are in `text`. Paths are file names as the system spells them (UTF-8).
+bool appendMemoFile(const std::string& path, QString& text);
+
+// Replaces the file with the lines of `text`, each followed by CR LF. Failures raise EInOutError
+// and leave the old file whole.
+void writeMemoFile(const QString& text, const std::string& path);

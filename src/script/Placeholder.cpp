@@ -95,7 +95,7 @@ void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& sou
     PlaceholderMatch match{};
     std::size_t text = 0;
     while (scanner.next(&match)) {
-        out.append(line.substr(text, match.start - text));
+        out.append(line.data() + text, match.start - text);
         if (match.closed)
             appendValue(out, placeholderKeyAsWritten(match.key), source);
         text = match.end;

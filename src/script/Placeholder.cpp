@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -41,11 +40,6 @@ constexpr std::size_t longestKey()
     return longest;
 }
 
-char foldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Decimal digits and a sign: room enough for any 64-bit number.
 constexpr std::size_t NumberRoom = 24;
 
@@ -78,7 +72,7 @@ PlaceholderKey placeholderKeyAsWritten(BytesView key)
     if (key.size() > Longest)
         return {}; // longer than every known key
     char folded[Longest];
-    std::transform(key.begin(), key.end(), folded, foldAscii);
+    std::transform(key.begin(), key.end(), folded, foldPlaceholderLetter);
     return lookupPlaceholderKey(BytesView(folded, key.size()));
 }
 

@@ -8,6 +8,12 @@
 inline constexpr BytesView PlaceholderMarker = "$$zek&&";
 inline constexpr BytesView PlaceholderClose = "$$";
 
+// Markers and keys ignore the case of A to Z and of nothing else.
+inline char foldPlaceholderLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // One placeholder of a template line, as the script reads it.
 struct PlaceholderMatch
 {
@@ -55,17 +61,12 @@ private:
         return BytesView(line_.data() + from, to - from);
     }
 
-    static char foldAscii(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-
     bool markerAt(std::size_t at) const
     {
         if (line_.size() - at < PlaceholderMarker.size())
             return false;
         for (std::size_t i = 0; i < PlaceholderMarker.size(); ++i) {
-            if (foldAscii(line_[at + i]) != PlaceholderMarker[i])
+            if (foldPlaceholderLetter(line_[at + i]) != PlaceholderMarker[i])
                 return false;
         }
         return true;

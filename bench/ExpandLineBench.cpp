@@ -1,4 +1,6 @@
-// Placeholder expansion throughput on long template lines, in bytes of template read per second.
+// Placeholder expansion throughput on long template lines, in bytes of template read per second:
+// a whole line expanded into a new string, and the per-skill path, where a line split once is
+// written again and again into one reused buffer.
 #include "script/Placeholder.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +59,22 @@ void expand(benchmark::State& state, const std::string& line)
                             static_cast<int64_t>(line.size()));
 }
 
+void expandPerSkill(benchmark::State& state, const std::string& text)
+{
+    const RecClassGeneralType classGeneral = sampleClass();
+    const RecSkillType skill = sampleSkill();
+    const PlaceholderSource source{classGeneral, skill};
+    const ExpandableLine line(text);
+    Bytes out;
+    for (auto _ : state) {
+        out.clear();
+        line.appendTo(out, source);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+
 void BM_DensePlaceholders(benchmark::State& state)
 {
     expand(state, longLine(static_cast<int>(state.range(0)), " = "));
@@ -73,10 +91,23 @@ void BM_NoPlaceholder(benchmark::State& state)
     expand(state, std::string(static_cast<size_t>(state.range(0)), 'x'));
 }
 
+void BM_PerSkillDense(benchmark::State& state)
+{
+    expandPerSkill(state, longLine(static_cast<int>(state.range(0)), " = "));
+}
+
+void BM_PerSkillSparse(benchmark::State& state)
+{
+    expandPerSkill(state, longLine(static_cast<int>(state.range(0)),
+                                   " and a longer run of plain script text $ with a lone dollar "));
+}
+
 } // namespace
 
 BENCHMARK(BM_DensePlaceholders)->Arg(16)->Arg(256);
 BENCHMARK(BM_SparsePlaceholders)->Arg(16)->Arg(256);
 BENCHMARK(BM_NoPlaceholder)->Arg(4096);
+BENCHMARK(BM_PerSkillDense)->Arg(4)->Arg(256);
+BENCHMARK(BM_PerSkillSparse)->Arg(4)->Arg(256);
 
 BENCHMARK_MAIN();

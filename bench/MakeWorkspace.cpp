@@ -4,7 +4,7 @@
 // Every class has all 50 skill entries selected for both check boxes, and every template holds
 // three lines with several placeholders each, so the script grows by about 30 kB per class.
 #include "core/ClassFileNames.h"
-#include "core/ClassList.h"
+#include "core/ClassNameOrder.h"
 #include "core/SkillTable.h"
 #include "script/TemplateSets.h"
 
@@ -136,9 +136,7 @@ std::vector<std::string> listedOrder(int count)
 
 void writeReadList(const std::string& path, std::vector<std::string> names)
 {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return compareClassNames(a, b) < 0;
-    });
+    std::stable_sort(names.begin(), names.end(), ClassNameLess());
     std::string list = std::string(SkillNamesFileName) + "\n" + ClassListFileName + "\n";
     for (const TemplateSet& set : TemplateSets) {
         for (const std::string& name : names) {

@@ -1,7 +1,10 @@
-// ExpandLine against a second, plain implementation of the placeholder rules. The input is split
-// at byte 1 into the template line, the eleven class fields and the skill name; the first five
-// bytes give IniSkill and MaxSkill.
+// Every way a template line is written (ExpandLine, appending into a used buffer, the per-skill
+// line split once and written for two entries) and the editor's highlighting, against a second,
+// plain implementation of the placeholder rules. The input is split at byte 1 into the template
+// line, the eleven class fields and the skill name; the first five bytes give IniSkill and
+// MaxSkill of the first entry, the second entry has them changed and a name of its own.
 #include "script/Placeholder.h"
+#include "script/PlaceholderSpans.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +62,33 @@ std::string reference(std::string rest, const RecClassGeneralType& g, const RecS
     }
 }
 
+// Rebuilds the expansion from the highlighting: text outside the spans kept, a known span
+// replaced by its key's value, the others dropped.
+std::string fromSpans(const std::string& line, const RecClassGeneralType& g, const RecSkillType& s)
+{
+    std::string result;
+    std::size_t text = 0;
+    for (const PlaceholderSpan& span : placeholderSpans(line)) {
+        if (span.start < text || span.start + span.length > line.size())
+            std::abort();
+        result += line.substr(text, span.start - text);
+        const std::string marked = line.substr(span.start, span.length);
+        const bool closed = marked.size() >= 9 && marked.compare(marked.size() - 2, 2, "$$") == 0;
+        if (span.kind == PlaceholderSpanKind::Unclosed ? closed : !closed)
+            std::abort();
+        if (span.kind == PlaceholderSpanKind::Known)
+            result += valueOf(lowerAscii(marked.substr(7, marked.size() - 9)), g, s);
+        text = span.start + span.length;
+    }
+    return result + line.substr(text);
+}
+
+void check(bool same)
+{
+    if (!same)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -83,8 +113,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 parts[7], parts[8], parts[9], parts[10], parts[11]};
     skill.SkillName = parts[12];
 
+    const std::string& line = parts[0];
+    const std::string expected = reference(line, general, skill);
     const PlaceholderSource source{general, skill};
-    if (ExpandLine(parts[0], source) != reference(parts[0], general, skill))
-        std::abort();
+    check(ExpandLine(line, source) == expected);
+    check(fromSpans(line, general, skill) == expected);
+
+    std::string reused = parts[12];
+    appendExpandedLine(reused, line, source);
+    check(reused == parts[12] + expected);
+
+    const ExpandableLine split(line);
+    std::string perSkill = parts[1];
+    split.appendTo(perSkill, source);
+    check(perSkill == parts[1] + expected);
+    RecSkillType next = skill;
+    next.IniSkill = static_cast<std::uint8_t>(skill.IniSkill + 1);
+    next.MaxSkill = static_cast<std::int32_t>(~max);
+    next.SkillName = parts[11] + parts[12];
+    const PlaceholderSource nextSource{general, next};
+    perSkill.clear();
+    split.appendTo(perSkill, nextSource);
+    check(perSkill == reference(line, general, next));
     return 0;
 }

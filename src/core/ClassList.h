@@ -4,9 +4,8 @@
 
 #include <vector>
 
-// The class names in the order the class box shows them: alphabetical with letter case ignored,
-// duplicates allowed, a new name placed after the names that compare equal to it. One entry may
-// be selected; -1 means none.
+// The class names in the order the class box shows them (ClassNameOrder.h), duplicates allowed,
+// a new name placed after the names identical to it. One entry may be selected; -1 means none.
 class ClassList
 {
 public:
@@ -34,6 +33,3 @@ private:
     int selected_ = -1;
     unsigned revision_ = 0;
 };
-
-// The order of the class box: negative, zero or positive.
-int compareClassNames(BytesView a, BytesView b);

@@ -2,6 +2,7 @@
 
 #include "core/SkillTable.h"
 
+#include <cstdint>
 #include <vector>
 
 // The values a template line can ask for: the class being generated and the skill being
@@ -12,16 +13,7 @@ struct PlaceholderSource
     const RecSkillType& CurrentSkill;
 };
 
-// The text for a key already folded to lower case; unknown keys give empty text.
-Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source);
-
-// Replaces every "$$zek&&key$$" (marker letters in any case) by its value. An unclosed marker
-// drops the rest of the line; inserted values are never scanned again.
-Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
-// The same expansion appended to `out`, for callers that reuse one buffer line after line.
-void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
-
-// What a key folded to lower case names: a class field, one of the skill values, or nothing.
+// What a key names: a class field, one of the skill values, or nothing.
 struct PlaceholderKey
 {
     enum Kind
@@ -36,7 +28,46 @@ struct PlaceholderKey
     const Bytes RecClassGeneralType::*field = nullptr; // for ClassField
 };
 
+// A key already folded to lower case, compared exactly.
 PlaceholderKey lookupPlaceholderKey(BytesView foldedKey);
+// A key as a template writes it: its letters A to Z are folded first.
+PlaceholderKey placeholderKeyAsWritten(BytesView key);
+
+// What a key stands for in one source: a text, or a number written in decimal. The text is never
+// a null view, so the fast path may copy it without a test.
+struct PlaceholderValueParts
+{
+    BytesView text = "";
+    std::int64_t number = 0;
+    bool isNumber = false;
+};
+
+inline PlaceholderValueParts placeholderValueParts(PlaceholderKey key,
+                                                   const PlaceholderSource& source)
+{
+    switch (key.kind) {
+    case PlaceholderKey::ClassField:
+        return {source.ClassGeneral.*key.field};
+    case PlaceholderKey::IniSkill:
+        return {"", source.CurrentSkill.IniSkill, true};
+    case PlaceholderKey::MaxSkill:
+        return {"", source.CurrentSkill.MaxSkill, true};
+    case PlaceholderKey::SkillName:
+        return {source.CurrentSkill.SkillName};
+    case PlaceholderKey::None:
+        break;
+    }
+    return {};
+}
+
+// The text for a key already folded to lower case; unknown keys give empty text.
+Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source);
+
+// Replaces every "$$zek&&key$$" (marker letters in any case) by its value. An unclosed marker
+// drops the rest of the line; inserted values are never scanned again.
+Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
+// The same expansion appended to `out`, for callers that reuse one buffer line after line.
+void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
 
 // A template line split once into its text and its placeholders, for a template that is expanded
 // once per skill entry: appendTo gives what appendExpandedLine gives for the same line, with the
@@ -59,15 +90,3 @@ private:
     Bytes line_;
     std::vector<Piece> pieces_;
 };
-
-// Where the next marker starts in `text`, or npos.
-std::size_t findPlaceholderMarker(BytesView text);
-
-inline constexpr BytesView PlaceholderMarker = "$$zek&&";
-inline constexpr BytesView PlaceholderClose = "$$";
-
-// Whether a folded key names a value.
-bool isKnownPlaceholderKey(BytesView key);
-
-// Letters A to Z to lower case, nothing else.
-Bytes foldAsciiUpper(BytesView text);

@@ -1,26 +1,27 @@
 #include "PlaceholderSpans.h"
 
 #include "Placeholder.h"
+#include "PlaceholderScanner.h"
+
+namespace {
+
+PlaceholderSpanKind kindOf(const PlaceholderMatch& match)
+{
+    if (!match.closed)
+        return PlaceholderSpanKind::Unclosed;
+    return placeholderKeyAsWritten(match.key).kind == PlaceholderKey::None
+               ? PlaceholderSpanKind::Unknown
+               : PlaceholderSpanKind::Known;
+}
+
+} // namespace
 
 std::vector<PlaceholderSpan> placeholderSpans(BytesView line)
 {
     std::vector<PlaceholderSpan> spans;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t found = findPlaceholderMarker(line.substr(at));
-        if (found == BytesView::npos)
-            return spans;
-        const std::size_t start = at + found;
-        const std::size_t keyStart = start + PlaceholderMarker.size();
-        const std::size_t close = line.find(PlaceholderClose, keyStart);
-        if (close == BytesView::npos) {
-            spans.push_back({start, line.size() - start, PlaceholderSpanKind::Unclosed});
-            return spans;
-        }
-        const Bytes key = foldAsciiUpper(line.substr(keyStart, close - keyStart));
-        const auto kind =
-            isKnownPlaceholderKey(key) ? PlaceholderSpanKind::Known : PlaceholderSpanKind::Unknown;
-        at = close + PlaceholderClose.size();
-        spans.push_back({start, at - start, kind});
-    }
+    PlaceholderScanner scanner(line);
+    PlaceholderMatch match{};
+    while (scanner.next(&match))
+        spans.push_back({match.start, match.end - match.start, kindOf(match)});
+    return spans;
 }

@@ -25,5 +25,5 @@ struct PlaceholderSpan
     }
 };
 
-// The placeholders of one template line, left to right, found exactly as ExpandLine finds them.
+// The placeholders of one template line, left to right, read by the same scanner as expansion.
 std::vector<PlaceholderSpan> placeholderSpans(BytesView line);

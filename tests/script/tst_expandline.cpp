@@ -1,9 +1,41 @@
 // Placeholder expansion of one template line: every rule of the marker, the key and the closing
-// "$$", one row per case.
+// "$$", one row per case, through each way a line is written (whole, or split once for the
+// per-skill template) and through the editor's highlighting, which must show what is written.
 #include "TestTypes.h"
 #include "script/Placeholder.h"
+#include "script/PlaceholderSpans.h"
 
 #include <QTest>
+
+namespace {
+
+Bytes foldedKey(BytesView key)
+{
+    Bytes folded(key);
+    for (char& c : folded)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return folded;
+}
+
+// The expansion the highlighting promises: text outside its spans kept, a known placeholder
+// replaced by its value, anything else dropped.
+Bytes expandedAsHighlighted(BytesView line, const PlaceholderSource& source)
+{
+    Bytes result;
+    std::size_t text = 0;
+    for (const PlaceholderSpan& span : placeholderSpans(line)) {
+        result.append(line.substr(text, span.start - text));
+        if (span.kind == PlaceholderSpanKind::Known) {
+            const BytesView marked = line.substr(span.start, span.length);
+            result += PlaceholderValue(foldedKey(marked.substr(7, marked.size() - 9)), source);
+        }
+        text = span.start + span.length;
+    }
+    result.append(line.substr(text));
+    return result;
+}
+
+} // namespace
 
 class TestExpandLine : public QObject
 {
@@ -14,6 +46,7 @@ private slots:
     void expands();
     void everyKey_data();
     void everyKey();
+    void splitLineTakesTheValuesOfTheMoment();
 };
 
 void TestExpandLine::expands_data()
@@ -54,6 +87,9 @@ void TestExpandLine::expands_data()
     row("negative max skill", "$$zek&&maxskill$$", "-5", 50, -5);
     row("ini skill 255", "$$zek&&iniskill$$", "255", 255, 0);
     row("lowest max skill", "$$zek&&maxskill$$", "-2147483648", 0, -2147483647 - 1);
+    row("longest key in capitals", "<$$zek&&TRIGGERNUMBER$$>", "<88>");
+    row("one byte longer than the longest key", "<$$zek&&triggernumbers$$>", "<>");
+    row("very long key", "<$$zek&&" + Bytes(5000, 'x') + "$$>", "<>");
     row("high bytes kept around a placeholder", "\xE9$$zek&&classname$$\xFF", "\xE9Ranger\xFF");
 }
 
@@ -67,10 +103,24 @@ void TestExpandLine::expands()
     general.ClassName = "Ranger";
     general.ClassNumber = "7";
     general.Other1 = "$$zek&&classname$$";
+    general.TriggerNumber = "88";
     RecSkillType skill{true, std::uint8_t(iniSkill), true, maxSkill, "Juggling"};
+    const PlaceholderSource source{general, skill};
     const Bytes original = line;
-    QCOMPARE(ExpandLine(line, PlaceholderSource{general, skill}), expected);
+    QCOMPARE(ExpandLine(line, source), expected);
     QCOMPARE(line, original);
+
+    Bytes reused = "earlier line\r\n";
+    appendExpandedLine(reused, line, source);
+    QCOMPARE(reused, "earlier line\r\n" + expected);
+
+    const ExpandableLine split(line);
+    Bytes perSkill = "earlier line\r\n";
+    split.appendTo(perSkill, source);
+    split.appendTo(perSkill, source);
+    QCOMPARE(perSkill, "earlier line\r\n" + expected + expected);
+
+    QCOMPARE(expandedAsHighlighted(line, source), expected);
 }
 
 void TestExpandLine::everyKey_data()
@@ -104,6 +154,25 @@ void TestExpandLine::everyKey()
                                       "md",   "o1",  "o2", "o3", "tn"};
     const RecSkillType skill{false, 9, false, -12, "Herbalism"};
     QCOMPARE(PlaceholderValue(key, PlaceholderSource{general, skill}), value);
+}
+
+// The per-skill template is split once and written for entry after entry.
+void TestExpandLine::splitLineTakesTheValuesOfTheMoment()
+{
+    const ExpandableLine split("$$zek&&classname$$:$$zek&&skillname$$=$$zek&&iniskill$$/"
+                               "$$ZEK&&MaxSkill$$;");
+    RecClassGeneralType general;
+    general.ClassName = "Mage";
+    RecSkillType skill{true, 255, true, -2147483647 - 1, Bytes(300, 'n')};
+    const PlaceholderSource source{general, skill};
+    Bytes out;
+    split.appendTo(out, source);
+    QCOMPARE(out, "Mage:" + Bytes(300, 'n') + "=255/-2147483648;");
+    general.ClassName = "Bard";
+    skill = RecSkillType{false, 0, false, 7, ""};
+    out.clear();
+    split.appendTo(out, source);
+    QCOMPARE(out, Bytes("Bard:=0/7;"));
 }
 
 QTEST_GUILESS_MAIN(TestExpandLine)

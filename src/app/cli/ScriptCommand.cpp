@@ -6,6 +6,7 @@
 #include "ui/main/ClassEditor.h"
 
 #include <cstdio>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -45,9 +46,18 @@ void generate(ClassEditor& editor, const std::string& outputFile)
         out.flush();
         return;
     }
-    SafeWriter out(outputFile);
+    SafeWriter out(outputFile, SafeWriter::Target::NamedByUser);
     editor.writeAllClassesScript(out);
     out.commit();
+}
+
+int report(const EInOutError& error, std::ostream& errors)
+{
+    errors << "skillwright-script: ";
+    if (!error.FileName.empty())
+        errors << error.FileName << ": ";
+    errors << ioErrorMessage(error.ErrorCode) << '\n';
+    return 1;
 }
 
 } // namespace
@@ -61,10 +71,9 @@ int runScriptCommand(const std::string& outputFile, std::ostream& errors)
         generate(editor, outputFile);
         return 0;
     } catch (const EInOutError& error) {
-        errors << "skillwright-script: ";
-        if (!error.FileName.empty())
-            errors << error.FileName << ": ";
-        errors << ioErrorMessage(error.ErrorCode) << '\n';
-        return 1;
+        return report(error, errors);
+    } catch (const std::bad_alloc&) {
+        // An absurd input; the output being written was discarded on the way here.
+        return report(EInOutError(iocode::OutOfMemory, ""), errors);
     }
 }

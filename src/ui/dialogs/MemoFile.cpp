@@ -62,10 +62,10 @@ void LoadMemoFile(QPlainTextEdit& memo, const std::string& path)
     appendText(memo, lines);
 }
 
-void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path)
+void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path, SafeWriter::Target target)
 {
     const QStringList lines = memoLines(memo);
-    SafeWriter out(path);
+    SafeWriter out(path, target);
     for (const QString& line : lines)
         out.writeLine(cp1252::fromUnicode(line));
     out.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SafeWriter.h"
+
 #include <string>
 
 class QPlainTextEdit;
@@ -8,12 +10,13 @@ class QPlainTextEdit;
 // box loaded and saved unchanged gives the same lines back, trailing empty lines included.
 // Paths are file names as the system spells them (UTF-8).
 
-// Appends the lines of a text file (Windows-1252) to the box. A file that cannot be opened
-// leaves the box as it was, silently; a read failure after the open raises EInOutError once the
-// lines read before it are in the box.
+// Appends the lines of a text file (Windows-1252) to the box. A file that does not exist leaves
+// the box as it was, silently; one that cannot be read raises EInOutError, after the open once
+// the lines read before the failure are in the box.
 void LoadMemoFile(QPlainTextEdit& memo, const std::string& path);
 
 // Replaces the file with the box's lines, each followed by CR LF. A line break at the very end
 // of the text adds no empty line, so an empty box gives an empty file. Failures raise
 // EInOutError and leave the old file whole.
-void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path);
+void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path,
+                  SafeWriter::Target target = SafeWriter::Target::DataFile);

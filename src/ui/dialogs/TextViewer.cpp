@@ -104,7 +104,8 @@ void TForm5::BBSaveAsClick()
     const QString fileName = askSaveFileName();
     if (!fileName.isEmpty()) {
         try {
-            SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString());
+            SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString(),
+                         SafeWriter::Target::NamedByUser);
         } catch (const EInOutError& error) {
             showIoErrorBox(this, error);
         }

@@ -2,6 +2,7 @@
 
 #include "ClassEditor.h"
 #include "GuiUserInterface.h"
+#include "core/FolderLock.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -46,6 +47,7 @@ private:
     void runCommand(ClassEditor::Command command);
 
     DialogParams& params_;
+    FolderLock folderLock_{"."}; // held while this window edits its working folder
     GuiUserInterface ui_;
     ClassEditor editor_;
     std::unique_ptr<ClassBoxView> classBox_;

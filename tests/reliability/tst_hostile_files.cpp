@@ -80,10 +80,11 @@ void writeSampleFor(const QString& folder, bool forNobody)
         QVERIFY(::chown(QString(folder + "/" + name).toLocal8Bit().constData(), 65534, 65534) == 0);
 }
 
+// By names only: reading the files would be slower than the run being watched.
 bool noTemporaries(const QString& folder)
 {
-    for (const auto& [name, bytes] : workspace::take(folder.toStdString()))
-        if (workspace::isTemporaryName(name))
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (workspace::isTemporaryName(name.toStdString()))
             return false;
     return true;
 }
@@ -273,7 +274,7 @@ void HostileFiles::signalsLeaveNoTemporary()
     writeSampleFor(folder, false);
     // A long run: one large template, repeated for every class.
     std::string big;
-    for (int i = 0; i < 400000; ++i)
+    for (int i = 0; i < 200000; ++i)
         big += "$$zek&&classname$$ line of a long template\r\n";
     workspace::put((folder + "/EditSkillClass1.zek").toStdString(), big);
     const workspace::Snapshot before = workspace::take(folder.toStdString());
@@ -284,7 +285,7 @@ void HostileFiles::signalsLeaveNoTemporary()
     QVERIFY(process.waitForStarted());
     QElapsedTimer timer;
     timer.start();
-    while (noTemporaries(folder) && process.state() == QProcess::Running && timer.elapsed() < 20000)
+    while (noTemporaries(folder) && timer.elapsed() < 20000)
         QThread::usleep(200);
     QVERIFY2(!noTemporaries(folder), "the run ended before it was caught saving");
     ::kill(static_cast<pid_t>(process.processId()), signalNumber);
@@ -302,12 +303,12 @@ void HostileFiles::outOfMemory()
 #endif
     const QString folder = base_ + "/memory";
     writeSampleFor(folder, false);
-    // 8 GiB of zero bytes without a line end, as one line: far more than the limit below.
+    // 2 GiB of zero bytes without a line end, as one line: far more than the limit below.
     const QByteArray path = (folder + "/EditSkillClass1.zek").toLocal8Bit();
-    QVERIFY(::truncate(path.constData(), 8LL << 30) == 0);
+    QVERIFY(::truncate(path.constData(), 2LL << 30) == 0);
     const workspace::Snapshot before = workspace::take(folder.toStdString());
 
-    const Run run = runTool(folder, {"prlimit", "--as=1500000000", "--"}, {});
+    const Run run = runTool(folder, {"prlimit", "--as=400000000", "--"}, {});
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.error, QStringLiteral("Out of memory."));
@@ -333,6 +334,11 @@ void HostileFiles::inPlaceFallbackKeepsOldBytes()
     QFETCH(QString, message);
     const QString folder = base_ + "/inplace-" + (fault.isEmpty() ? QStringLiteral("none") : fault);
     writeSampleFor(folder, true);
+    // A script of several pages, more than the old file's one.
+    std::string pages;
+    for (int i = 0; i < 300; ++i)
+        pages += "$$zek&&classname$$ line of a script of several pages\r\n";
+    workspace::put((folder + "/EditSkillClass1.zek").toStdString(), pages);
     // A folder that takes no new file from the saver, holding the saver's own output file.
     const QString locked = folder + "/locked";
     QVERIFY(QDir().mkpath(locked));
@@ -342,7 +348,7 @@ void HostileFiles::inPlaceFallbackKeepsOldBytes()
         if (!mounted)
             QSKIP("mounting a small tmpfs is not permitted here");
     }
-    const std::string old(20000, 'o');
+    const std::string old(100, 'o'); // shorter than the new script, which must grow the file
     const QString output = locked + "/script.txt";
     workspace::put(output.toStdString(), old);
     QVERIFY(::chown(output.toLocal8Bit().constData(), 65534, 65534) == 0);

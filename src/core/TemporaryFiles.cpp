@@ -1,5 +1,7 @@
 #include "TemporaryFiles.h"
 
+#include "WriteTarget.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -83,14 +85,6 @@ bool firstLookAt(const std::string& path)
 {
     static std::set<std::string> seen;
     return seen.insert(absolutePath(path)).second;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string baseName(const std::string& path)
@@ -182,7 +176,7 @@ void removeStale(const std::string& path)
 {
     if (!firstLookAt(path))
         return;
-    const std::string folder = folderOf(path);
+    const std::string folder = writetarget::folderOf(path);
     const std::string name = baseName(path);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr)

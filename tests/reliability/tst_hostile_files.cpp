@@ -35,6 +35,14 @@ Run runTool(const QString& folder, const QStringList& wrapper, const QStringList
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (wrapper.value(0) == QLatin1String("strace")) {
+        // LeakSanitizer's exit check needs ptrace, which strace already holds.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+    }
     const QStringList command =
         wrapper + QStringList{QStringLiteral(SKILLWRIGHT_SCRIPT)} + arguments;
     QElapsedTimer timer;

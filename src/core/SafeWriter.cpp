@@ -85,6 +85,9 @@ SafeWriter::SafeWriter(std::string path, Target target)
     {
     };
     const bool exists = ::stat(path_.c_str(), &old) == 0;
+    // A link loop or a folder we may not search: whatever is there must not be replaced blindly.
+    if (!exists && errno != ENOENT)
+        throwIoError(errno, shownPath_, true);
     if (exists && !S_ISREG(old.st_mode)) {
         const bool writable = S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode);
         if (target != Target::NamedByUser || !writable)

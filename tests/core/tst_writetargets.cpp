@@ -123,6 +123,8 @@ bool makeNode(const QString& kind, int& reader)
         return makeSocket("node", reader);
     if (kind == "folder")
         return ::mkdir("node", 0755) == 0;
+    if (kind == "link loop")
+        return ::symlink("node", "node") == 0;
     return false;
 }
 
@@ -251,6 +253,9 @@ void TestWriteTargets::otherKindsOfFile_data()
     QTest::newRow("output, socket") << "socket" << true << denied;
     QTest::newRow("output, block device") << "block device" << true << denied;
     QTest::newRow("output, folder") << "folder" << true << denied;
+    // A link to itself: refused as the system names the loop, the link left in place.
+    QTest::newRow("data file, a link loop")
+        << "link loop" << false << "error 10040 I/O error 10040.";
 }
 
 void TestWriteTargets::otherKindsOfFile()

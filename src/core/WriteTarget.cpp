@@ -87,6 +87,14 @@ std::string folderOf(const std::string& path)
 
 std::string followLinks(const std::string& path)
 {
+    // Only a regular file is replaced, so only its links need following by hand. Whatever else
+    // a link leads to is opened through it, which also serves the kernel's own links
+    // (/dev/stdout to "pipe:[...]") that name nothing a path could reach.
+    struct stat target
+    {
+    };
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return path;
     std::string current = path;
     for (int hop = 0; hop < MostLinksFollowed; ++hop) {
         struct stat info
@@ -94,13 +102,13 @@ std::string followLinks(const std::string& path)
         };
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
-        const std::string target = readLink(current);
-        if (target.empty())
+        const std::string next = readLink(current);
+        if (next.empty())
             return current;
-        if (target.front() == '/' || current.find('/') == std::string::npos)
-            current = target;
+        if (next.front() == '/' || current.find('/') == std::string::npos)
+            current = next;
         else
-            current = folderOf(current) + '/' + target;
+            current = folderOf(current) + '/' + next;
     }
     return current; // a loop: the open that follows reports it
 }

@@ -123,6 +123,15 @@ bool makeNode(const QString& kind, int& reader)
         return makeSocket("node", reader);
     if (kind == "folder")
         return ::mkdir("node", 0755) == 0;
+    if (kind == "link to a pipe of this process") {
+        // As /dev/stdout is when the output goes to a pipe: the link names "pipe:[...]".
+        int ends[2];
+        if (::pipe2(ends, O_NONBLOCK) != 0)
+            return false;
+        reader = ends[0];
+        const std::string link = "/proc/self/fd/" + std::to_string(ends[1]);
+        return ::symlink(link.c_str(), "node") == 0;
+    }
     if (kind == "link loop")
         return ::symlink("node", "node") == 0;
     return false;
@@ -247,6 +256,8 @@ void TestWriteTargets::otherKindsOfFile_data()
     QTest::newRow("output, char device") << "char device" << true << "ok";
     QTest::newRow("output, link to a char device") << "link to a char device" << true << "ok";
     QTest::newRow("output, FIFO with a reader") << "FIFO with a reader" << true << "ok";
+    QTest::newRow("output, link to a pipe of this process")
+        << "link to a pipe of this process" << true << "ok";
     // Nobody reads: an error at once, never a frozen program.
     QTest::newRow("output, FIFO without a reader")
         << "FIFO without a reader" << true << "error 10006 I/O error 10006.";
@@ -277,7 +288,7 @@ void TestWriteTargets::otherKindsOfFile()
     if (kind == "link to a char device")
         QCOMPARE(typeOf("null"), mode_t(S_IFCHR));
     QCOMPARE(ws.entries(), before);
-    if (kind == "FIFO with a reader") {
+    if (kind == "FIFO with a reader" || kind == "link to a pipe of this process") {
         char got[16] = {};
         const ssize_t size = ::read(reader, got, sizeof got);
         QCOMPARE(QByteArray(got, int(std::max<ssize_t>(size, 0))),

@@ -4,6 +4,7 @@
 #include "IoError.h"
 #include "SafeWriter.h"
 #include "TextReader.h"
+#include "UnreadFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,29 +13,67 @@
 
 namespace classfiles {
 
+namespace {
+
+// Runs a load and records whether the file's content is known, so a failed load can stop the
+// writes that would replace the file with what memory holds.
+template <typename Load> bool loadGuarded(const char* path, Load load)
+{
+    try {
+        const bool found = load();
+        unreadfiles::forget(path);
+        return found;
+    } catch (const EInOutError& failure) {
+        unreadfiles::remember(path, failure);
+        throw;
+    }
+}
+
+} // namespace
+
 bool loadClassList(std::vector<Bytes>& names)
 {
-    return readAllLines(ClassListFileName, names);
+    return loadGuarded(ClassListFileName,
+                       [&names] { return readAllLines(ClassListFileName, names); });
+}
+
+void markClassListUnread(const EInOutError& failure)
+{
+    unreadfiles::remember(ClassListFileName, failure);
+}
+
+void ensureClassListWritable()
+{
+    unreadfiles::ensureWritable(ClassListFileName);
 }
 
 void saveClassList(const std::vector<Bytes>& names)
 {
+    ensureClassListWritable();
     writeAllLines(ClassListFileName, names);
 }
 
 bool loadSkillNames(SkillTableType& table)
 {
-    auto reader = TextReader::tryOpen(SkillNamesFileName);
-    if (!reader)
-        return false;
-    for (int k = 1; k <= SkillCount; ++k)
-        table[k].SkillName = reader->readLine();
-    reader->close();
-    return true;
+    return loadGuarded(SkillNamesFileName, [&table] {
+        auto reader = TextReader::tryOpen(SkillNamesFileName);
+        if (!reader)
+            return false;
+        for (int k = 1; k <= SkillCount; ++k)
+            table[k].SkillName = reader->readLine();
+        reader->close();
+        return true;
+    });
+}
+
+void ensureSkillNamesWritable()
+{
+    unreadfiles::ensureWritable(SkillNamesFileName);
 }
 
 void saveSkillNames(const SkillTableType& table)
 {
+    ensureSkillNamesWritable();
     SafeWriter out(SkillNamesFileName);
     for (int k = 1; k <= SkillCount; ++k)
         out.writeLine(table[k].SkillName);

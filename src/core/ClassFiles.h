@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IoError.h"
 #include "SkillTable.h"
 
 #include <vector>
@@ -8,12 +9,19 @@
 // place raises EInOutError; every write replaces its file safely.
 namespace classfiles {
 
-// False when the class list file cannot be opened; `names` then stays as it was.
+// False when the class list file does not exist; `names` then stays as it was. A list that exists
+// but could not be read is not saved again in this run: the save, and ensureClassListWritable(),
+// raise the load's failure.
 bool loadClassList(std::vector<Bytes>& names);
+void ensureClassListWritable();
+// For a start-up that ended before the list was read: it must not be saved either.
+void markClassListUnread(const EInOutError& failure);
 void saveClassList(const std::vector<Bytes>& names);
 
-// False when the skill names file cannot be opened; the table then stays as it was.
+// False when the skill names file does not exist; the table then stays as it was. Guarded as the
+// class list is.
 bool loadSkillNames(SkillTableType& table);
+void ensureSkillNamesWritable();
 void saveSkillNames(const SkillTableType& table);
 
 // Lines missing from the file give empty fields; fields read before a failure stay set.
@@ -28,5 +36,5 @@ void deleteSkillsFile(BytesView className);
 
 // The four value fields of entries 1 to 50 as 16-byte little-endian records.
 void SaveClassSkills(BytesView className, const SkillTableType& table);
-// Silent when the file cannot be opened; only the entries the file holds change.
+// Silent when the file does not exist; only the entries the file holds change.
 void LoadClassSkills(BytesView className, SkillTableType& table);

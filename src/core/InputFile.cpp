@@ -9,24 +9,44 @@
 
 namespace {
 
+// Only regular files are read. A FIFO would block the open or the first read for ever, a device
+// can stream without end, and a folder cannot be read as a file: all of them are refused before
+// a byte is read, and as a missing permission would be.
+bool refuseUnlessRegular(const struct stat& info)
+{
+    if (S_ISREG(info.st_mode))
+        return false;
+    errno = EACCES;
+    return true;
+}
+
 int openReadOnly(const std::string& path)
 {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fd;
-    // A folder opens for reading on this system but cannot be read as a file.
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0 || refuseUnlessRegular(info))
+        return -1;
+    int fd;
+    do {
+        // Without blocking: a FIFO put in place after the check above must not hang the open.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    if (::fstat(fd, &info) != 0 || refuseUnlessRegular(info)) {
+        const int error = errno;
         ::close(fd);
-        errno = EACCES;
+        errno = error;
         return -1;
     }
     return fd;
+}
+
+// What a new workspace looks like: the file, or a folder on its way, does not exist.
+bool isMissing(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
 }
 
 } // namespace
@@ -34,9 +54,11 @@ int openReadOnly(const std::string& path)
 std::optional<InputFile> InputFile::tryOpen(const std::string& path)
 {
     const int fd = openReadOnly(path);
-    if (fd < 0)
+    if (fd >= 0)
+        return InputFile(fd, path);
+    if (isMissing(errno))
         return std::nullopt;
-    return InputFile(fd, path);
+    throwIoError(errno, path);
 }
 
 InputFile InputFile::open(const std::string& path)

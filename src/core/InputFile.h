@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
-// A file opened for reading only. Every failure after the open raises EInOutError.
+// A regular file opened for reading only. Every failure after the open raises EInOutError.
 class InputFile
 {
 public:
-    // An open that the caller tests in place: any failure gives nullopt and no error.
+    // An open that the caller tests in place: a missing file (or folder) gives nullopt and no
+    // error; an existing file that cannot be opened, or is not a regular file, raises EInOutError.
     static std::optional<InputFile> tryOpen(const std::string& path);
     // An open whose failure is an I/O error.
     static InputFile open(const std::string& path);

@@ -19,6 +19,8 @@ std::string ioErrorText(int code)
         return "Too many open files";
     case iocode::AccessDenied:
         return "File access denied";
+    case iocode::OutOfMemory:
+        return "Out of memory";
     case iocode::ReadBeyondEnd:
         return "Read beyond end of file";
     case iocode::DiskFull:
@@ -77,8 +79,10 @@ int ioCodeFromErrno(int error, const std::string& path, bool creating)
         return iocode::DiskFull;
     case EIO:
         return DeviceIoError;
+    case ENOMEM:
+        return iocode::OutOfMemory;
     default:
-        return error;
+        return iocode::UnmappedErrnoBase + error;
     }
 }
 

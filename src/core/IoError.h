@@ -14,10 +14,12 @@ public:
 };
 
 namespace iocode {
+constexpr int UnmappedErrnoBase = 10000;
 constexpr int FileNotFound = 2;
 constexpr int InvalidFilename = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
+constexpr int OutOfMemory = 8; // Windows' number for it, as 1117 is for a device I/O error
 constexpr int ReadBeyondEnd = 100;
 constexpr int DiskFull = 101;
 constexpr int InvalidNumericInput = 106;
@@ -30,6 +32,8 @@ std::string ioErrorText(int code);
 std::string ioErrorMessage(int code);
 
 // The code for a failed system call on `path`; `creating` tells that the call makes a new file.
+// An errno the table does not name becomes UnmappedErrnoBase + errno, so it can never read as one
+// of the named codes.
 int ioCodeFromErrno(int error, const std::string& path, bool creating = false);
 
 [[noreturn]] void throwIoError(int error, const std::string& path, bool creating = false);

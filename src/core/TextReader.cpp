@@ -73,9 +73,10 @@ bool readAllLines(const std::string& path, std::vector<Bytes>& lines)
     return true;
 }
 
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines)
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines,
+                   SafeWriter::Target target)
 {
-    SafeWriter out(path);
+    SafeWriter out(path, target);
     for (const Bytes& line : lines)
         out.writeLine(line);
     out.commit();

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "InputFile.h"
+#include "SafeWriter.h"
 
 #include <memory>
 #include <optional>
@@ -36,4 +37,5 @@ private:
 bool readAllLines(const std::string& path, std::vector<Bytes>& lines);
 
 // Replaces a text file with the lines, each followed by CR LF.
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines);
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines,
+                   SafeWriter::Target target = SafeWriter::Target::DataFile);

@@ -179,7 +179,10 @@ void TestTextFiles::errorTexts_data()
     QTest::newRow("100") << 100 << "Read beyond end of file.";
     QTest::newRow("101") << 101 << "Disk full.";
     QTest::newRow("106") << 106 << "Invalid numeric input.";
+    QTest::newRow("8") << 8 << "Out of memory.";
     QTest::newRow("other code in decimal") << 32 << "I/O error 32.";
+    QTest::newRow("device I/O error") << 1117 << "I/O error 1117.";
+    QTest::newRow("unmapped errno") << 10100 << "I/O error 10100.";
 }
 
 void TestTextFiles::errorTexts()
@@ -204,6 +207,13 @@ void TestTextFiles::errnoToCode_data()
     QTest::newRow("read-only file system") << EROFS << "x.zek" << true << 5;
     QTest::newRow("full disk") << ENOSPC << "x.zek" << false << 101;
     QTest::newRow("quota") << EDQUOT << "x.zek" << false << 101;
+    QTest::newRow("device I/O error") << EIO << "x.zek" << false << 1117;
+    QTest::newRow("no memory") << ENOMEM << "x.zek" << false << 8;
+    // Numbers the table does not name can never read as one of its codes.
+    QTest::newRow("errno 100 is not 'Read beyond end of file'") << 100 << "x.zek" << false << 10100;
+    QTest::newRow("errno 101 is not 'Disk full'") << 101 << "x.zek" << false << 10101;
+    QTest::newRow("errno 106 is not 'Invalid numeric input'") << 106 << "x.zek" << false << 10106;
+    QTest::newRow("no such device or reader") << ENXIO << "x.zek" << false << 10006;
 }
 
 void TestTextFiles::errnoToCode()

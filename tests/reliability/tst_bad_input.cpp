@@ -109,7 +109,7 @@ void BadInput::hostileFile_data()
         << "Classi.zek" << int(Shape::Missing) << QByteArray() << none << 0;
     QTest::newRow("class list empty") << "Classi.zek" << bytes << QByteArray() << none << 0;
     QTest::newRow("class list is a folder")
-        << "Classi.zek" << int(Shape::Directory) << QByteArray() << none << 0;
+        << "Classi.zek" << int(Shape::Directory) << QByteArray() << denied << 0;
     QTest::newRow("class list lone byte")
         << "Classi.zek" << bytes << QByteArray("A") << (notFound + notFound) << 1;
     QTest::newRow("class list last line cut")
@@ -136,8 +136,9 @@ void BadInput::hostileFile_data()
     QTest::newRow("skill names missing")
         << "SkillsName.zek" << int(Shape::Missing) << QByteArray() << none << 3;
     QTest::newRow("skill names empty") << "SkillsName.zek" << bytes << QByteArray() << none << 3;
+    // Start-up ends at the names, before the class list is read.
     QTest::newRow("skill names is a folder")
-        << "SkillsName.zek" << int(Shape::Directory) << QByteArray() << none << 3;
+        << "SkillsName.zek" << int(Shape::Directory) << QByteArray() << denied << 0;
     QTest::newRow("skill names lone byte")
         << "SkillsName.zek" << bytes << QByteArray("\xE9") << none << 3;
     QTest::newRow("skill names 60 lines")
@@ -179,7 +180,7 @@ void BadInput::hostileFile_data()
         << "MageSkills.zek" << int(Shape::Missing) << QByteArray() << none << 3;
     QTest::newRow("skills empty") << "MageSkills.zek" << bytes << QByteArray() << none << 3;
     QTest::newRow("skills is a folder")
-        << "MageSkills.zek" << int(Shape::Directory) << QByteArray() << none << 3;
+        << "MageSkills.zek" << int(Shape::Directory) << QByteArray() << denied << 3;
     QTest::newRow("skills lone byte")
         << "MageSkills.zek" << bytes << QByteArray("\x01") << beyondEnd << 3;
     QTest::newRow("skills record cut")
@@ -216,7 +217,7 @@ void BadInput::hostileFile_data()
                                   << 3;
     QTest::newRow("help empty") << "enhelp.txt" << bytes << QByteArray() << none << 3;
     QTest::newRow("help is a folder")
-        << "enhelp.txt" << int(Shape::Directory) << QByteArray() << none << 3;
+        << "enhelp.txt" << int(Shape::Directory) << QByteArray() << denied << 3;
     QTest::newRow("help lone byte") << "enhelp.txt" << bytes << QByteArray("\x1A") << none << 3;
     QTest::newRow("help 50 MB line") << "enhelp.txt" << bytes << FiftyMegabyteLine << none << 3;
     QTest::newRow("help LF only") << "enhelp.txt" << bytes << QByteArray("a\nb\n") << none << 3;

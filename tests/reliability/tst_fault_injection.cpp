@@ -213,19 +213,14 @@ void freshSample(const QString& folder)
     QDir::setCurrent(back);
 }
 
-bool isTestedInPlaceOpen(const std::string& line, const QString& command)
+// A call on the folder itself that a save may do without: listing it for temporaries of killed
+// runs, or opening it to sync, which a folder that cannot be listed skips. Its sync is reported.
+bool isOptionalFolderCall(const std::string& line, const std::string& folder, int error)
 {
-    if (line.find("O_RDONLY") == std::string::npos)
-        return false;
-    // The editors' and the viewer's loaders test their opens in place, as do the loaders of the
-    // class list, the skill names and a class's skills file.
-    if (command == "template-ok" || command == "viewer-save-as")
-        return true;
-    for (const char* name : {"\"Classi.zek\"", "\"SkillsName.zek\"", "Skills.zek\""}) {
-        if (line.find(name) != std::string::npos)
-            return true;
-    }
-    return false;
+    if (line.find("O_DIRECTORY") != std::string::npos)
+        return error == EACCES ||
+               line.find("O_RDONLY|O_NONBLOCK|O_CLOEXEC|O_DIRECTORY") != std::string::npos;
+    return syscallName(line) == "close" && line.find(folder + ">") != std::string::npos;
 }
 
 // States a file may pass through in a command that writes it more than once.
@@ -235,21 +230,6 @@ std::map<std::string, std::set<std::string>> intermediateStates(const QString& c
         return {};
     return {{"Classi.zek",
              {workspace::textFile({"Mage", "Warrior"}), workspace::textFile({"Warrior"})}}};
-}
-
-// What a file becomes when its loader's open failed silently and the command wrote it anyway.
-std::map<std::string, std::string> afterSilentLoad(const QString& command,
-                                                   const std::string& injected)
-{
-    if (command == "skillwright-script" && injected.find("\"Classi.zek\"") != std::string::npos)
-        return {{"roravad_tmp.txt", ""}}; // no class list: a script without classes
-    if (command == "template-ok")
-        return {{"EditSkillClass1.zek", workspace::textFile({"; edited"})},
-                {"EditSkillClass2.zek", workspace::textFile({"; edited"})},
-                {"EditSkillClass3.zek", workspace::textFile({"; edited"})}};
-    if (command == "viewer-save-as")
-        return {{"roravad_tmp.txt", ""}};
-    return {};
 }
 
 struct Tally
@@ -376,10 +356,11 @@ void FaultInjection::everyCallFails()
             // What the person was told.
             const std::string expected = ioErrorMessage(ioCodeFromErrno(code.value, "x"));
             const bool temporaryCreate = injected.find("O_EXCL") != std::string::npos;
-            const bool absorbable = isTestedInPlaceOpen(injected, command) ||
-                                    target.name == "unlink" ||
-                                    (temporaryCreate && code.value == EACCES &&
-                                     injected.find(".tmp\"") != std::string::npos);
+            const bool absorbable =
+                target.name == "unlink" ||
+                isOptionalFolderCall(injected, folder.toStdString(), code.value) ||
+                (temporaryCreate && code.value == EACCES &&
+                 injected.find(".tmp\"") != std::string::npos);
             if (outcome.errors.empty()) {
                 QVERIFY2(absorbable, ("the fault was swallowed: " + where).c_str());
                 ++tally.absorbed;
@@ -391,9 +372,6 @@ void FaultInjection::everyCallFails()
                              .c_str());
                 ++tally.reported;
             }
-            const bool silentSkip =
-                outcome.errors.empty() && isTestedInPlaceOpen(injected, command);
-
             // What is on disk: every file as before or as the command completed it.
             const workspace::Snapshot now = afterCommand();
             std::set<std::string> names;
@@ -411,18 +389,8 @@ void FaultInjection::everyCallFails()
                 bool fine = is == state(before, name) || is == state(after, name);
                 if (!fine && extra.count(name))
                     fine = extra.at(name).count(is) > 0;
-                if (!fine && silentSkip && afterSilentLoad(command, injected).count(name))
-                    fine = afterSilentLoad(command, injected).at(name) == is;
-                if (!fine && silentSkip && name == "roravad_tmp.txt" &&
-                    !afterSilentLoad(command, injected).count(name)) {
-                    // A skipped skills file changes which skills are repeated, not the frame.
-                    const auto ref = splitLines(state(after, name));
-                    const auto got = splitLines(is);
-                    fine = !got.empty() && !ref.empty() && got.front() == ref.front() &&
-                           got.back() == ref.back();
-                }
                 QVERIFY2(fine, ("file " + name + " is neither old nor new after " + where).c_str());
-                if (outcome.errors.empty() && !silentSkip && target.name != "unlink")
+                if (outcome.errors.empty() && target.name != "unlink")
                     QVERIFY2(is == state(after, name),
                              ("success reported but " + name + " differs: " + where).c_str());
             }

@@ -69,6 +69,24 @@ ChildResult runSelf(const QString& operation, const QString& workingFolder, cons
     return run(QCoreApplication::applicationFilePath(), {}, workingFolder, fault, env);
 }
 
+ChildResult runSelfThrough(const QStringList& wrapper, const QString& operation,
+                           const QString& workingFolder, const Fault& fault)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildOperationVariable), operation);
+    return run(wrapper.front(), wrapper.mid(1) << QCoreApplication::applicationFilePath(),
+               workingFolder, fault, env);
+}
+
+QStringList asNobody(const QStringList& groups)
+{
+    QStringList wrapper{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                        QStringLiteral("--regid=65534")};
+    wrapper << (groups.isEmpty() ? QStringLiteral("--clear-groups")
+                                 : QStringLiteral("--groups=") + groups.join(u','));
+    return wrapper << QStringLiteral("--");
+}
+
 const char* childOperation()
 {
     const char* operation = std::getenv(ChildOperationVariable);

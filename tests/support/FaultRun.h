@@ -31,5 +31,12 @@ ChildResult runChild(const QString& program, const QStringList& arguments,
 ChildResult runSelf(const QString& operation, const QString& workingFolder,
                     const Fault& fault = {});
 
+// The same, run through `wrapper` (a command that runs the rest of its line, such as setpriv).
+ChildResult runSelfThrough(const QStringList& wrapper, const QString& operation,
+                           const QString& workingFolder, const Fault& fault = {});
+
+// A user whom permission bits stop (root ignores them), in no group.
+QStringList asNobody(const QStringList& groups = {});
+
 // The operation a child run of the test executable was started for, or null in a normal run.
 const char* childOperation();

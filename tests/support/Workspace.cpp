@@ -8,10 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace workspace {
 
 namespace {
+
+constexpr off_t HugeFile = off_t(64) << 20;
 
 std::string skillsFile(int seed)
 {
@@ -93,6 +96,21 @@ Snapshot take(const std::string& folder)
             continue;
         if (S_ISDIR(info.st_mode)) {
             files[name] = "<dir>";
+            continue;
+        }
+        // Only regular files are read: a FIFO would block, a device or a huge sparse file
+        // would not end. The others are told apart by kind, target and size.
+        if (S_ISLNK(info.st_mode)) {
+            char target[4096];
+            const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+            files[name] =
+                "<link to " + std::string(target, length > 0 ? std::size_t(length) : 0) + ">";
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || info.st_size > HugeFile) {
+            files[name] = "<mode " + std::to_string(info.st_mode) + " device " +
+                          std::to_string(info.st_rdev) + " size " + std::to_string(info.st_size) +
+                          ">";
             continue;
         }
         std::ifstream in(path, std::ios::binary);

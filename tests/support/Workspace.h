@@ -7,7 +7,9 @@
 // reliability tests and their driver.
 namespace workspace {
 
-using Snapshot = std::map<std::string, std::string>; // file name -> bytes; folders read "<dir>"
+// File name -> bytes. Folders read "<dir>", links "<link to target>"; other kinds of file and
+// files over 64 MiB are described by mode, device and size instead of read.
+using Snapshot = std::map<std::string, std::string>;
 
 // Three classes (Archer, Mage, Warrior), skill names, the nine templates, an old script and a
 // help file, all in the current folder.

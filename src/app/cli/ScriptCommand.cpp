@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ void generate(ClassEditor& editor, const std::string& outputFile)
         out.flush();
         return;
     }
-    SafeWriter out(outputFile);
+    SafeWriter out(outputFile, SafeWriter::Target::NamedByUser);
     editor.writeAllClassesScript(out);
     out.commit();
 }
@@ -96,6 +97,15 @@ void warnWithoutClassList(const ScriptOptions& options, std::ostream& errors)
            << shownName(options.directory.value_or(".")) << '\n';
 }
 
+int report(const EInOutError& error, std::ostream& errors)
+{
+    errors << MessagePrefix;
+    if (!error.FileName.empty())
+        errors << shownName(error.FileName) << ": ";
+    errors << ioErrorMessage(error.ErrorCode) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
@@ -114,10 +124,9 @@ int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
         // The output is named as the user gave it, not as it was made absolute.
         const std::string& file =
             options.output && error.FileName == output ? *options.output : error.FileName;
-        errors << MessagePrefix;
-        if (!file.empty())
-            errors << shownName(file) << ": ";
-        errors << ioErrorMessage(error.ErrorCode) << '\n';
-        return 1;
+        return report(EInOutError(error.ErrorCode, file), errors);
+    } catch (const std::bad_alloc&) {
+        // An absurd input; the output being written was discarded on the way here.
+        return report(EInOutError(iocode::OutOfMemory, ""), errors);
     }
 }

@@ -49,7 +49,7 @@ void LoadMemoFile(QPlainTextEdit& memo, const std::string& path)
     appendText(memo, lines);
 }
 
-void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path)
+void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path, SafeWriter::Target target)
 {
-    writeMemoFile(memoText(memo), path);
+    writeMemoFile(memoText(memo), path, target);
 }

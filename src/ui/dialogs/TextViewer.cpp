@@ -111,7 +111,8 @@ void TForm5::BBSaveAsClick()
 void TForm5::saveMemoAs(const QString& fileName)
 {
     try {
-        SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString());
+        SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString(),
+                     SafeWriter::Target::NamedByUser);
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }

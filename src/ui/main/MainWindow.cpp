@@ -128,5 +128,7 @@ void TForm2::FormActivate()
         showPlainMessage(this, resolutionWarning(screen));
     else
         centreOnScreen(*this);
+    if (folderLock_.heldElsewhere())
+        showPlainMessage(this, QString::fromUtf8(FolderInUseWarning));
     runCommand(&ClassEditor::selectFirstClass);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiUserInterface.h"
+#include "core/FolderLock.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QMainWindow>
@@ -46,6 +47,7 @@ private:
     void runCommand(ClassEditor::Command command);
 
     DialogParams& params_;
+    FolderLock folderLock_{"."}; // held while this window edits its working folder
     GuiUserInterface ui_;
     ClassEditor editor_;
     // The views and the controls belong to the client widget, which goes before the model.

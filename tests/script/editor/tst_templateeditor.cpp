@@ -258,7 +258,8 @@ void TestTemplateEditor::okOnAMissingSetCreatesThreeEmptyFiles()
 void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
 {
     TempWorkspace folder;
-    QVERIFY(QDir().mkdir(QStringLiteral("EditSkillClass2.zek"))); // cannot be a file
+    // Reads as missing (a new workspace), but the file it names cannot be created.
+    QVERIFY(QFile::link(QStringLiteral("nofolder/x.zek"), QStringLiteral("EditSkillClass2.zek")));
     DialogParams params;
     QString message;
     ModalDriver person;
@@ -276,7 +277,7 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
 
     QCOMPARE(person.seen(), (QStringList{"TForm1", "QMessageBox"}));
     QCOMPARE(person.unexpected(), 0);
-    QCOMPARE(message, QStringLiteral("File access denied."));
+    QCOMPARE(message, QStringLiteral("Invalid filename."));
     QCOMPARE(folder.read("EditSkillClass1.zek"), Bytes("one\r\n"));
     QVERIFY(!folder.exists("EditSkillClass3.zek"));
     QCOMPARE(folder.entries(), (QStringList{"EditSkillClass1.zek", "EditSkillClass2.zek"}));

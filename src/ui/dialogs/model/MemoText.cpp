@@ -56,7 +56,7 @@ bool appendMemoFile(const std::string& path, QString& text)
     return true;
 }
 
-void writeMemoFile(const QString& text, const std::string& path)
+void writeMemoFile(const QString& text, const std::string& path, SafeWriter::Target target)
 {
-    writeAllLines(path, memoLinesOfText(text));
+    writeAllLines(path, memoLinesOfText(text), target);
 }

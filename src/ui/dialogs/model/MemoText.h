@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Bytes.h"
+#include "core/SafeWriter.h"
 
 #include <QString>
 
@@ -28,4 +29,5 @@ bool appendMemoFile(const std::string& path, QString& text);
 
 // Replaces the file with the lines of `text`, each followed by CR LF. Failures raise EInOutError
 // and leave the old file whole.
-void writeMemoFile(const QString& text, const std::string& path);
+void writeMemoFile(const QString& text, const std::string& path,
+                   SafeWriter::Target target = SafeWriter::Target::DataFile);

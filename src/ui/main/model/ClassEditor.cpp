@@ -6,6 +6,8 @@
 #include "core/TextToInteger.h"
 #include "ui/dialogs/model/DialogParams.h"
 
+#include <new>
+
 GeneralFields initialClassFields()
 {
     return {"0", "0", "0", "100", "100", "100", "", "", "", "0"};
@@ -35,13 +37,21 @@ bool ClassEditor::run(Command command)
     } catch (const EInOutError& error) {
         ui_.showIoError(error);
         return false;
+    } catch (const std::bad_alloc&) {
+        ui_.showIoError(EInOutError(iocode::OutOfMemory, ""));
+        return false;
     }
 }
 
 void ClassEditor::FormCreate()
 {
     ResetSkillTable(SkillTable);
-    BBCaricaNomiSkillsClick();
+    try {
+        BBCaricaNomiSkillsClick();
+    } catch (const EInOutError& failure) {
+        classfiles::markClassListUnread(failure); // start-up ends here, the list stays unread
+        throw;
+    }
     BBLeggiDaArraySkillsClick();
     BBCaricaNomiClassiClick();
 }
@@ -89,6 +99,7 @@ void ClassEditor::BBSaveThisClassClick()
 
 void ClassEditor::BBAddAClassClick()
 {
+    classfiles::ensureClassListWritable(); // before the class's own files are written
     if (!ui_.promptClassName(params_))
         return;
     ResetSkillTable(SkillTable);
@@ -113,6 +124,7 @@ void ClassEditor::BBDeleteClassClick()
         ui_.showMessage("You must select a Class first");
         return;
     }
+    classfiles::ensureClassListWritable(); // before the class's files are deleted
     const Bytes name = classList.selectedName();
     BBCancellaClasseGeneralClick();
     classfiles::deleteSkillsFile(name);
@@ -124,6 +136,7 @@ void ClassEditor::BBDeleteClassClick()
 
 void ClassEditor::BBDeleteAllClick()
 {
+    classfiles::ensureClassListWritable();
     if (!ui_.confirmDeleteAll()) {
         ui_.showMessage("No");
         return;

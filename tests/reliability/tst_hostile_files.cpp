@@ -1,0 +1,403 @@
+// skillwright-script against what a hostile user or a careful administrator puts in its way:
+// unreadable inputs (no permission, I/O errors, FIFOs, devices, absurd sizes), outputs that are
+// device nodes or protected, a folder that takes no new file on a full disk, and catchable
+// signals in the middle of a run. Runs as root; permission cases run the tool as another user.
+#include "Workspace.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList AsNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+
+struct Run
+{
+    int exitCode = -1;
+    bool crashed = false;
+    QString error; // the tool's last line on standard error
+    qint64 milliseconds = 0;
+};
+
+Run runTool(const QString& folder, const QStringList& wrapper, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (wrapper.value(0) == QLatin1String("strace")) {
+        // LeakSanitizer's exit check needs ptrace, which strace already holds.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+    }
+    const QStringList command =
+        wrapper + QStringList{QStringLiteral(SKILLWRIGHT_SCRIPT)} + arguments;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(command.front(), command.mid(1));
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        run.error = QStringLiteral("<hang>");
+        return run;
+    }
+    run.milliseconds = timer.elapsed();
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        run.error = lines.last().section(QStringLiteral(": "), -1);
+    return run;
+}
+
+bool succeeds(const QStringList& command)
+{
+    QProcess process;
+    process.start(command.front(), command.mid(1));
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A sample workspace in `folder`, every file the unprivileged user's.
+void writeSampleFor(const QString& folder, bool forNobody)
+{
+    QVERIFY(QDir().mkpath(folder));
+    const QString back = QDir::currentPath();
+    QDir::setCurrent(folder);
+    workspace::writeSample();
+    QDir::setCurrent(back);
+    if (!forNobody)
+        return;
+    QVERIFY(::chmod(folder.toLocal8Bit().constData(), 0777) == 0);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        QVERIFY(::chown(QString(folder + "/" + name).toLocal8Bit().constData(), 65534, 65534) == 0);
+}
+
+// By names only: reading the files would be slower than the run being watched.
+bool noTemporaries(const QString& folder)
+{
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (workspace::isTemporaryName(name.toStdString()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class HostileFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void unreadableInputs_data();
+    void unreadableInputs();
+    void outputTargets_data();
+    void outputTargets();
+    void signalsLeaveNoTemporary_data();
+    void signalsLeaveNoTemporary();
+    void outOfMemory();
+    void inPlaceFallbackKeepsOldBytes_data();
+    void inPlaceFallbackKeepsOldBytes();
+
+private:
+    QTemporaryDir root_;
+    QString base_;
+};
+
+void HostileFiles::initTestCase()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: device nodes, another user, strace on that user");
+    QVERIFY(root_.isValid());
+    QVERIFY(::chmod(root_.path().toLocal8Bit().constData(), 0755) == 0);
+    base_ = QDir(root_.path()).canonicalPath();
+    // SIGQUIT's default action dumps core into the working folder.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+void HostileFiles::unreadableInputs_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("message");
+    const QString denied = "File access denied.";
+    QTest::newRow("class list, no permission") << "Classi.zek"
+                                               << "0000" << denied;
+    QTest::newRow("skill names, no permission") << "SkillsName.zek"
+                                                << "0000" << denied;
+    QTest::newRow("skills file, no permission") << "MageSkills.zek"
+                                                << "0000" << denied;
+    QTest::newRow("template, no permission") << "EditTrig2.zek"
+                                             << "0000" << denied;
+    QTest::newRow("class list, I/O error") << "Classi.zek"
+                                           << "EIO"
+                                           << "I/O error 1117.";
+    QTest::newRow("skills file, I/O error") << "MageSkills.zek"
+                                            << "EIO"
+                                            << "I/O error 1117.";
+    // Network file systems give numbers the table does not know; none may pass for a named code.
+    QTest::newRow("class list, errno 100") << "Classi.zek"
+                                           << "ENETDOWN"
+                                           << "I/O error 10100.";
+    QTest::newRow("class list, errno 101") << "Classi.zek"
+                                           << "ENETUNREACH"
+                                           << "I/O error 10101.";
+    QTest::newRow("class list, errno 106") << "Classi.zek"
+                                           << "EISCONN"
+                                           << "I/O error 10106.";
+    QTest::newRow("template, a FIFO") << "EditTrig2.zek"
+                                      << "fifo" << denied;
+    QTest::newRow("template, a link to a zero device") << "EditTrig2.zek"
+                                                       << "zero" << denied;
+    QTest::newRow("class list, a folder") << "Classi.zek"
+                                          << "folder" << denied;
+}
+
+void HostileFiles::unreadableInputs()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    static int round = 0;
+    const QString folder = base_ + "/unreadable-" + QString::number(++round);
+    const bool asNobody = condition == "0000";
+    writeSampleFor(folder, asNobody);
+    const QByteArray path = (folder + "/" + file).toLocal8Bit();
+    QStringList wrapper;
+    if (asNobody) {
+        QVERIFY(::chmod(path.constData(), 0) == 0);
+        wrapper = AsNobody;
+    } else if (condition == "fifo" || condition == "zero" || condition == "folder") {
+        QVERIFY(::unlink(path.constData()) == 0);
+        if (condition == "fifo")
+            QVERIFY(::mkfifo(path.constData(), 0666) == 0);
+        if (condition == "folder")
+            QVERIFY(::mkdir(path.constData(), 0755) == 0);
+        if (condition == "zero") {
+            const QByteArray zero = (folder + "/zero").toLocal8Bit();
+            QVERIFY(::mknod(zero.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0);
+            QVERIFY(::symlink("zero", path.constData()) == 0);
+        }
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace is not installed");
+        wrapper = QStringList{"strace", "-qq",
+                              "-o",     "/dev/null",
+                              "-P",     QString::fromLocal8Bit(path),
+                              "-e",     "trace=read",
+                              "-e",     "inject=read:error=" + condition + ":when=1",
+                              "--"};
+    }
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+
+    const Run run = runTool(folder, wrapper, {});
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.error, message);
+    QVERIFY2(run.milliseconds < 10000, "took more than seconds");
+    QVERIFY(workspace::take(folder.toStdString()) == before); // the old script kept
+}
+
+void HostileFiles::outputTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("char device node") << "node" << 0 << QString();
+    QTest::newRow("link to a char device node") << "link" << 0 << QString();
+    QTest::newRow("FIFO nobody reads") << "fifo" << 1 << "I/O error 10006.";
+    QTest::newRow("another's read-only file, as another user")
+        << "protected" << 1 << "File access denied.";
+}
+
+void HostileFiles::outputTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString folder = base_ + "/output-" + target;
+    writeSampleFor(folder, true);
+    const auto at = [&](const char* name) { return (folder + "/" + name).toLocal8Bit(); };
+    QVERIFY(::mknod(at("node").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+    QVERIFY(::symlink("node", at("link").constData()) == 0);
+    QVERIFY(::mkfifo(at("fifo").constData(), 0666) == 0);
+    workspace::put(at("protected").toStdString(), "old\r\n");
+    QVERIFY(::chmod(at("protected").constData(), 0444) == 0);
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+    struct stat nodeBefore
+    {
+    };
+    QVERIFY(::lstat(at("node").constData(), &nodeBefore) == 0);
+
+    const Run run =
+        runTool(folder, target == "protected" ? AsNobody : QStringList(), {"-o", target});
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.error, message);
+    QVERIFY(workspace::take(folder.toStdString()) == before);
+    struct stat nodeAfter
+    {
+    };
+    QVERIFY(::lstat(at("node").constData(), &nodeAfter) == 0);
+    QVERIFY(S_ISCHR(nodeAfter.st_mode) && nodeAfter.st_rdev == nodeBefore.st_rdev);
+    struct stat linkAfter
+    {
+    };
+    QVERIFY(::lstat(at("link").constData(), &linkAfter) == 0 && S_ISLNK(linkAfter.st_mode));
+}
+
+void HostileFiles::signalsLeaveNoTemporary_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    for (const auto& [name, number] :
+         std::initializer_list<std::pair<const char*, int>>{{"SIGTERM", SIGTERM},
+                                                            {"SIGINT", SIGINT},
+                                                            {"SIGHUP", SIGHUP},
+                                                            {"SIGQUIT", SIGQUIT},
+                                                            {"SIGPIPE", SIGPIPE}})
+        QTest::newRow(name) << number;
+}
+
+void HostileFiles::signalsLeaveNoTemporary()
+{
+    QFETCH(int, signalNumber);
+    const QString folder = base_ + "/signal-" + QString::number(signalNumber);
+    writeSampleFor(folder, false);
+    // A long run: one large template, repeated for every class.
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big += "$$zek&&classname$$ line of a long template\r\n";
+    workspace::put((folder + "/EditSkillClass1.zek").toStdString(), big);
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(SKILLWRIGHT_SCRIPT), {});
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (noTemporaries(folder) && timer.elapsed() < 20000)
+        QThread::usleep(200);
+    QVERIFY2(!noTemporaries(folder), "the run ended before it was caught saving");
+    ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(20000));
+
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QVERIFY(noTemporaries(folder));
+    QVERIFY(workspace::take(folder.toStdString()) == before);
+}
+
+void HostileFiles::outOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+    const QString folder = base_ + "/memory";
+    writeSampleFor(folder, false);
+    // 2 GiB of zero bytes without a line end, as one line: far more than the limit below.
+    const QByteArray path = (folder + "/EditSkillClass1.zek").toLocal8Bit();
+    QVERIFY(::truncate(path.constData(), 2LL << 30) == 0);
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+
+    const Run run = runTool(folder, {"prlimit", "--as=400000000", "--"}, {});
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.error, QStringLiteral("Out of memory."));
+    QVERIFY(noTemporaries(folder));
+    QVERIFY(workspace::take(folder.toStdString()) == before);
+}
+
+void HostileFiles::inPlaceFallbackKeepsOldBytes_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no fault: written in place") << "" << 0 << QString();
+    QTest::newRow("I/O error flushing") << "fsync" << 1 << "I/O error 1117.";
+    QTest::newRow("I/O error after the new bytes are in") << "ftruncate" << 1 << "I/O error 1117.";
+    QTest::newRow("full disk") << "full" << 1 << "Disk full.";
+}
+
+void HostileFiles::inPlaceFallbackKeepsOldBytes()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString folder = base_ + "/inplace-" + (fault.isEmpty() ? QStringLiteral("none") : fault);
+    writeSampleFor(folder, true);
+    // A script of several pages, more than the old file's one.
+    std::string pages;
+    for (int i = 0; i < 300; ++i)
+        pages += "$$zek&&classname$$ line of a script of several pages\r\n";
+    workspace::put((folder + "/EditSkillClass1.zek").toStdString(), pages);
+    // A folder that takes no new file from the saver, holding the saver's own output file.
+    const QString locked = folder + "/locked";
+    QVERIFY(QDir().mkpath(locked));
+    bool mounted = false;
+    if (fault == "full") {
+        mounted = succeeds({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", locked});
+        if (!mounted)
+            QSKIP("mounting a small tmpfs is not permitted here");
+    }
+    const std::string old(100, 'o'); // shorter than the new script, which must grow the file
+    const QString output = locked + "/script.txt";
+    workspace::put(output.toStdString(), old);
+    QVERIFY(::chown(output.toLocal8Bit().constData(), 65534, 65534) == 0);
+    if (fault == "full") {
+        // Fill what is left, so the longer new script cannot fit.
+        const int filler =
+            ::open((locked + "/filler").toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
+        const std::string chunk(4096, 'f');
+        while (::write(filler, chunk.data(), chunk.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    QVERIFY(::chmod(locked.toLocal8Bit().constData(), 0555) == 0);
+    QStringList wrapper = AsNobody;
+    if (fault == "fsync" || fault == "ftruncate")
+        wrapper = QStringList{"strace",
+                              "-f",
+                              "-qq",
+                              "-o",
+                              "/dev/null",
+                              "-e",
+                              "trace=" + fault,
+                              "-e",
+                              "inject=" + fault + ":error=EIO:when=1",
+                              "--"} +
+                  AsNobody;
+
+    const Run run = runTool(folder, wrapper, {"-o", output});
+
+    const std::string now = workspace::take(locked.toStdString())["script.txt"];
+    if (mounted)
+        QVERIFY(succeeds({"umount", locked}));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.error, message);
+    if (exitCode == 0) {
+        QVERIFY(now != old && now.size() > old.size());
+        QVERIFY(now.find("Archer") != std::string::npos);
+    } else {
+        QVERIFY2(now == old, "the old bytes were not kept");
+    }
+}
+
+QTEST_GUILESS_MAIN(HostileFiles)
+#include "tst_hostile_files.moc"

@@ -6,8 +6,8 @@
 #include "core/IoError.h"
 #include "script/editor/OpenTemplateEditor.h"
 #include "script/editor/TemplateEditor.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/MemoHighlighter.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/FormFont.h"
 #include "ui/dialogs/TextViewer.h"
+#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QPushButton>

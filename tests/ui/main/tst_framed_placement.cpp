@@ -4,9 +4,9 @@
 #include "TempWorkspace.h"
 #include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
+#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/ClassNamePrompt.h"
 
 #include <QGuiApplication>

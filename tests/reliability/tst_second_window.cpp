@@ -3,7 +3,7 @@
 // process holding it) and needs no file in the folder.
 #include "FaultRun.h"
 #include "Fixtures.h"
-#include "ModalScript.h"
+#include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/FolderLock.h"
 #include "ui/dialogs/model/DialogParams.h"
@@ -62,12 +62,12 @@ QStringList openWindow(int expectedBoxes, QStringList* fieldWhenShown)
 {
     DialogParams params;
     TForm2 window(params);
-    ModalScript person;
+    ModalDriver person;
     for (int i = 0; i < expectedBoxes; ++i)
         person.then([&](QWidget* box) {
             fieldWhenShown->append(
                 window.findChild<QLineEdit*>(QStringLiteral("EClassNumber"))->text());
-            answer::ok(box);
+            step::ok(box);
         });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -76,7 +76,7 @@ QStringList openWindow(int expectedBoxes, QStringList* fieldWhenShown)
         return {"<no class loaded>"};
     if (person.unexpected() != 0)
         return {"<unexpected box>"};
-    return person.seen();
+    return person.seenWithText();
 }
 
 } // namespace

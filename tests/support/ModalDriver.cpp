@@ -1,5 +1,6 @@
 #include "ModalDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -29,7 +30,7 @@ void ModalDriver::tick()
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible() || busy_.contains(window))
         return;
-    seen_ << QString::fromLatin1(window->metaObject()->className());
+    note(window);
     if (steps_.empty()) {
         ++unexpected_;
         window->hide();
@@ -46,6 +47,16 @@ void ModalDriver::tick()
         // From now on the same window showing again is a new showing.
         busy_.removeAll(window);
     });
+}
+
+void ModalDriver::note(QWidget* window)
+{
+    const QString name = QString::fromLatin1(window->metaObject()->className());
+    seen_ << name;
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        seenWithText_ << name + QStringLiteral(": ") + box->text();
+    else
+        seenWithText_ << name;
 }
 
 namespace step {
@@ -111,4 +122,56 @@ ModalDriver::Step answer(int buttonRole, QString* text)
     };
 }
 
+void ok(QWidget* window)
+{
+    auto* box = qobject_cast<QMessageBox*>(window);
+    QVERIFY(box);
+    QAbstractButton* button = box->defaultButton();
+    if (!button)
+        button = box->buttons().value(0);
+    QVERIFY(button);
+    button->click();
+}
+
+ModalDriver::Step button(const QString& text)
+{
+    return [text](QWidget* window) {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button ") + text));
+    };
+}
+
+ModalDriver::Step className(const QString& name)
+{
+    return [name](QWidget* window) {
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("ENomeClasse"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString()); // a fresh prompt every time
+        edit->setFocus();
+        for (const QChar ch : name)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(edit, Qt::Key_Return); // OK is the prompt's default button
+    };
+}
+
+void escape(QWidget* window)
+{
+    QTest::keyClick(window, Qt::Key_Escape);
+}
+
 } // namespace step
+
+QStringList visibleTopLevels()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            names.append(QString::fromLatin1(w->metaObject()->className()));
+    }
+    return names;
+}

@@ -13,7 +13,7 @@ class QWidget;
 
 // The person at the keyboard for modal windows: each step acts on the next modal window that
 // shows up, in order, from inside its event loop. A window that shows up when no step is left is
-// noted and hidden, which ends its showing, so a faulty loop cannot hang the test.
+// noted and hidden, which ends its showing, so a wrong turn fails the test instead of hanging it.
 class ModalDriver : public QObject
 {
     Q_OBJECT
@@ -27,17 +27,21 @@ public:
     ModalDriver& then(Step step);
 
     int stepsLeft() const { return static_cast<int>(steps_.size()); }
-    // Class names of the windows acted on, in order ("TForm5", "QFileDialog", ...).
+    // Class names of the windows met, in order ("TForm5", "QFileDialog", ...).
     const QStringList& seen() const { return seen_; }
+    // The same, with a message box's text after its class name ("QMessageBox: No").
+    const QStringList& seenWithText() const { return seenWithText_; }
     int unexpected() const { return unexpected_; }
 
 private:
     void tick();
+    void note(QWidget* window);
 
     QTimer timer_;
     std::deque<Step> steps_;
     QList<QPointer<QWidget>> busy_; // windows whose step is still running
     QStringList seen_;
+    QStringList seenWithText_;
     int unexpected_ = 0;
 };
 
@@ -55,4 +59,15 @@ QString pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers =
 void cancel(QWidget* window);
 // Answers a message box with the button of the given role, recording its text first.
 ModalDriver::Step answer(int buttonRole, QString* text = nullptr);
+// Presses a message box's default (or only) button.
+void ok(QWidget* window);
+// Presses the button with this text ("&Yes", "&No").
+ModalDriver::Step button(const QString& text);
+// Types a class name into the prompt and presses OK.
+ModalDriver::Step className(const QString& name);
+// Presses Escape on the window itself.
+void escape(QWidget* window);
 } // namespace step
+
+// Top-level windows still showing, by class name: a test leaves none behind.
+QStringList visibleTopLevels();

@@ -74,8 +74,7 @@ private slots:
 
 void TestTemplateEditor::cleanup()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+    QCOMPARE(visibleTopLevels(), QStringList());
 }
 
 void TestTemplateEditor::layoutAndTabOrder()

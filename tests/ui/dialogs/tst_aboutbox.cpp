@@ -46,8 +46,7 @@ private slots:
 
 void TestAboutBox::cleanup()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+    QCOMPARE(visibleTopLevels(), QStringList());
 }
 
 void TestAboutBox::showsTheSameCreditsAtEveryOpening()

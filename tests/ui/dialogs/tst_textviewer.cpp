@@ -76,8 +76,7 @@ private slots:
 
 void TestTextViewer::cleanup()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+    QCOMPARE(visibleTopLevels(), QStringList());
 }
 
 void TestTextViewer::createdWithTheFileAndItsControls()

@@ -1,7 +1,7 @@
 // The editor window end to end: start-up, the first activation, the class box, the keyboard and
 // the commands, with real message boxes and dialogs answered by a scripted person.
 #include "Fixtures.h"
-#include "ModalScript.h"
+#include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
@@ -103,7 +103,7 @@ private:
     void finishScript();
 
     std::unique_ptr<TempWorkspace> ws_;
-    std::unique_ptr<ModalScript> person_;
+    std::unique_ptr<ModalDriver> person_;
     std::unique_ptr<DialogParams> params_;
     std::unique_ptr<TForm2> window_;
 };
@@ -112,7 +112,7 @@ void TestMainWindowCommands::init()
 {
     ws_ = std::make_unique<TempWorkspace>();
     QVERIFY(ws_->isValid());
-    person_ = std::make_unique<ModalScript>();
+    person_ = std::make_unique<ModalDriver>();
 }
 
 void TestMainWindowCommands::cleanup()
@@ -182,7 +182,7 @@ void TestMainWindowCommands::startUp()
     startWindow();
 
     // Start-up is silent: no box of any kind.
-    QCOMPARE(person_->seen(), QStringList());
+    QCOMPARE(person_->seenWithText(), QStringList());
     QCOMPARE(edit("ESkillName2")->text(), names ? QStringLiteral("Skill 2") : QString());
     QCOMPARE(edit("ESkillName50")->text(), names ? QStringLiteral("Skill 50") : QString());
     if (classList) {
@@ -212,9 +212,9 @@ void TestMainWindowCommands::failedFirstLoadShowsTheErrorBoxAndKeepsTheSelection
 {
     writeClasses();
     QVERIFY(QFile::remove(QStringLiteral("mageGeneral.zek")));
-    person_->then(answer::ok);
+    person_->then(step::ok);
     startWindow();
-    QCOMPARE(person_->seen(), QStringList{"QMessageBox: File not found."});
+    QCOMPARE(person_->seenWithText(), QStringList{"QMessageBox: File not found."});
     QCOMPARE(classBox()->currentIndex(), 0);
     QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("0"));
 }
@@ -230,9 +230,9 @@ void TestMainWindowCommands::firstActivationHappensOnce()
     ws_->write("mageGeneral.zek", generalFile("5", "Wand"));
 
     // A message box takes the focus and gives it back.
-    person_->then(answer::button(QStringLiteral("&No"))).then(answer::ok);
+    person_->then(step::button(QStringLiteral("&No"))).then(step::ok);
     QTest::mouseClick(button("BBDeleteAll"), Qt::LeftButton);
-    QCOMPARE(person_->seen(),
+    QCOMPARE(person_->seenWithText(),
              (QStringList{"QMessageBox: Are you sure you want to delete permanently ALL classes?",
                           "QMessageBox: No"}));
     window_->activateWindow();
@@ -255,7 +255,7 @@ void TestMainWindowCommands::firstActivationHappensOnce()
 void TestMainWindowCommands::finishScript()
 {
     // The script ends in the text viewer showing roravad_tmp.txt.
-    QCOMPARE(person_->seen().value(0), QStringLiteral("TForm5"));
+    QCOMPARE(person_->seenWithText().value(0), QStringLiteral("TForm5"));
     QCOMPARE(params_->ViewerFile, Bytes("roravad_tmp.txt"));
     QCOMPARE(
         ws_->read("roravad_tmp.txt"),
@@ -296,13 +296,13 @@ void TestMainWindowCommands::enterOnAButtonPressesThatButton()
 {
     startWindow(); // no classes: nothing selected
     button("BBSaveThisClass")->setFocus();
-    person_->then(answer::ok);
+    person_->then(step::ok);
     QTest::keyClick(button("BBSaveThisClass"), Qt::Key_Return);
-    QCOMPARE(person_->seen(), QStringList{"QMessageBox: No class Selected"});
+    QCOMPARE(person_->seenWithText(), QStringList{"QMessageBox: No class Selected"});
     QVERIFY(!ws_->exists("roravad_tmp.txt"));
     // Escape answers nothing on the editor window.
     QTest::keyClick(edit("EIniSkill1"), Qt::Key_Escape);
-    QCOMPARE(person_->seen().size(), 1);
+    QCOMPARE(person_->seenWithText().size(), 1);
     QVERIFY(window_->isVisible());
 }
 
@@ -324,9 +324,9 @@ void TestMainWindowCommands::guardMessages()
     QFETCH(QString, message);
     startWindow();
     QTest::keyClicks(edit("EClassNumber"), "9");
-    person_->then(answer::ok);
+    person_->then(step::ok);
     QTest::mouseClick(button(buttonName), Qt::LeftButton);
-    QCOMPARE(person_->seen(), QStringList{"QMessageBox: " + message});
+    QCOMPARE(person_->seenWithText(), QStringList{"QMessageBox: " + message});
     QCOMPARE(ws_->entries(), QStringList());
     QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("90"));
 }
@@ -354,9 +354,9 @@ void TestMainWindowCommands::addAClass()
     // Typed values on the sheet are replaced by the reset table with the shared names.
     QTest::keyClicks(edit("EMaxSkill1"), "5");
 
-    person_->then(answer::className(name));
+    person_->then(step::className(name));
     if (!message.isEmpty())
-        person_->then(answer::ok);
+        person_->then(step::ok);
     QTest::mouseClick(button("BBAddAClass"), Qt::LeftButton);
     QCOMPARE(person_->stepsLeft(), 0);
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("1000"));
@@ -364,12 +364,12 @@ void TestMainWindowCommands::addAClass()
     QCOMPARE(edit("ESkillName3")->text(), QStringLiteral("Skill 3"));
 
     if (!message.isEmpty()) {
-        QCOMPARE(person_->seen().value(1), "QMessageBox: " + message);
+        QCOMPARE(person_->seenWithText().value(1), "QMessageBox: " + message);
         QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
         QCOMPARE(classBox()->currentText(), QStringLiteral("mage"));
         return;
     }
-    QCOMPARE(person_->seen(), QStringList{"TForm4"});
+    QCOMPARE(person_->seenWithText(), QStringList{"TForm4"});
     QCOMPARE(classBoxEntries().size(), 3);
     QCOMPARE(classBox()->currentText(), name);
     QCOMPARE(classBoxEntries().indexOf(name), classBox()->currentIndex());
@@ -384,9 +384,9 @@ void TestMainWindowCommands::addAClassCancelledChangesNothing()
     writeClasses();
     startWindow();
     QTest::keyClicks(edit("EMaxSkill1"), "5");
-    person_->then(answer::escape);
+    person_->then(step::escape);
     QTest::mouseClick(button("BBAddAClass"), Qt::LeftButton);
-    QCOMPARE(person_->seen(), QStringList{"TForm4"});
+    QCOMPARE(person_->seenWithText(), QStringList{"TForm4"});
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("5111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
     QCOMPARE(params_->NewClassName, Bytes());
@@ -404,12 +404,12 @@ void TestMainWindowCommands::deleteAll()
     QFETCH(bool, yes);
     writeClasses();
     startWindow();
-    person_->then(answer::button(yes ? QStringLiteral("&Yes") : QStringLiteral("&No")));
+    person_->then(step::button(yes ? QStringLiteral("&Yes") : QStringLiteral("&No")));
     if (!yes)
-        person_->then(answer::ok);
+        person_->then(step::ok);
     QTest::mouseClick(button("BBDeleteAll"), Qt::LeftButton);
     if (!yes) {
-        QCOMPARE(person_->seen().value(1), QStringLiteral("QMessageBox: No"));
+        QCOMPARE(person_->seenWithText().value(1), QStringLiteral("QMessageBox: No"));
         QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
         QVERIFY(ws_->exists("WarriorSkills.zek"));
         return;
@@ -464,7 +464,7 @@ void TestMainWindowCommands::typedValuesReachTheSavedFiles()
     edit("EIniSkill2")->selectAll();
     QTest::keyClicks(edit("EIniSkill2"), "300"); // keeps its low 8 bits: 44
     QTest::mouseClick(button("BBSaveThisClass"), Qt::LeftButton);
-    QCOMPARE(person_->seen(), QStringList());
+    QCOMPARE(person_->seenWithText(), QStringList());
 
     QCOMPARE(ws_->read("mageGeneral.zek"),
              fixture::crlf({"3", "4106", "8", "50", "80", "75", "Staff", "", "Ring", "2006"}));
@@ -483,7 +483,7 @@ void TestMainWindowCommands::exitEndsWithoutAQuestion()
     QTest::keyClicks(edit("EOther1"), "unsaved");
     window_->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
     QVERIFY(!window_->isVisible());
-    QCOMPARE(person_->seen(), QStringList());
+    QCOMPARE(person_->seenWithText(), QStringList());
     QCOMPARE(ws_->read("mageGeneral.zek"), generalFile("3", "Staff"));
 }
 

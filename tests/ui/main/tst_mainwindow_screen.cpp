@@ -1,7 +1,7 @@
 // The first activation on the screen this run was given (one CTest entry per screen size): the
 // resolution warning on narrow screens, centring by the outer size on the others.
 #include "Fixtures.h"
-#include "ModalScript.h"
+#include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
@@ -56,13 +56,13 @@ void TestMainWindowScreen::firstActivation()
              fixture::crlf({"12", "0", "0", "100", "100", "100", "", "", "", "0"}));
     DialogParams params;
     TForm2 window(params);
-    ModalScript person;
+    ModalDriver person;
     QString shownBeforeLoad;
     if (!warning.isEmpty()) {
         person.then([&](QWidget* box) {
             // The warning comes before the first class is loaded.
             shownBeforeLoad = window.findChild<QLineEdit*>(QStringLiteral("EClassNumber"))->text();
-            answer::ok(box);
+            step::ok(box);
         });
     }
     window.show();
@@ -72,12 +72,12 @@ void TestMainWindowScreen::firstActivation()
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("EClassNumber"))->text(), "12");
 
     if (!warning.isEmpty()) {
-        QCOMPARE(person.seen(), QStringList{"QMessageBox: " + warning});
+        QCOMPARE(person.seenWithText(), QStringList{"QMessageBox: " + warning});
         QCOMPARE(shownBeforeLoad, QStringLiteral("0"));
         QCOMPARE(window.pos(), QPoint(51, 44));
         return;
     }
-    QCOMPARE(person.seen(), QStringList());
+    QCOMPARE(person.seenWithText(), QStringList());
     const QSize outer = window.frameGeometry().size();
     QVERIFY(outer.height() > window.centralWidget()->height()); // the menu bar counts
     QCOMPARE(window.frameGeometry().left(), (screen.width() - outer.width()) / 2);
@@ -95,10 +95,10 @@ void TestMainWindowScreen::classNamePromptIsCentred()
     TempWorkspace ws;
     DialogParams params;
     TForm2 window(params);
-    ModalScript person;
+    ModalDriver person;
     const bool narrow = QGuiApplication::primaryScreen()->size().width() <= 750;
     if (narrow)
-        person.then(answer::ok);
+        person.then(step::ok);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(person.stepsLeft(), 0);
@@ -111,7 +111,7 @@ void TestMainWindowScreen::classNamePromptIsCentred()
         expected =
             QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
         actual = prompt->frameGeometry().topLeft();
-        answer::escape(prompt);
+        step::escape(prompt);
     });
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BBAddAClass")),
                       Qt::LeftButton);

@@ -1,6 +1,6 @@
 // The window's "Script for all classes" and skillwright-script write the same bytes from the
 // same folder, and the viewer shows exactly what was written.
-#include "ModalScript.h"
+#include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/Cp1252.h"
 #include "ui/dialogs/TextViewer.h"
@@ -60,7 +60,7 @@ void TestWindowMatchesTool::windowAndToolWriteTheSameScript()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QString shown;
-    ModalScript person;
+    ModalDriver person;
     person.then([&shown](QWidget* viewer) {
         if (auto* memo = viewer->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
             shown = memo->toPlainText();

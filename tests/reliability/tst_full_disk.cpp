@@ -1,6 +1,7 @@
 // Saves on a really full file system: a small tmpfs (256 KiB, room for the sample) filled to every
 // level in turn. A save that reports success must have written everything; one that fails must say
 // "Disk full." and leave the old files whole and no temporary file behind.
+#include "FakeUserInterface.h"
 #include "Workspace.h"
 #include "core/IoError.h"
 #include "ui/dialogs/model/DialogParams.h"
@@ -14,17 +15,6 @@
 #include <sys/statvfs.h>
 
 namespace {
-
-class Person : public UserInterface
-{
-public:
-    std::vector<std::string> errors;
-    void showMessage(const Bytes&) override {}
-    void showIoError(const EInOutError& error) override { errors.push_back(error.what()); }
-    bool confirmDeleteAll() override { return true; }
-    bool promptClassName(DialogParams&) override { return false; }
-    void showViewer(DialogParams&) override {}
-};
 
 bool runMount(const QStringList& arguments)
 {
@@ -142,10 +132,10 @@ void FullDisk::saveAtEveryFillLevel()
     const workspace::Snapshot before = workspace::take();
     {
         DialogParams params;
-        Person person;
+        FakeUserInterface person;
         ClassEditor editor(params, person);
         runCommand(command, editor);
-        QVERIFY(person.errors.empty());
+        QVERIFY(person.errorCodes.empty());
     }
     const workspace::Snapshot complete = workspace::take();
     QVERIFY(complete != before);
@@ -164,7 +154,7 @@ void FullDisk::saveAtEveryFillLevel()
         fillLeaving(keep);
 
         DialogParams params;
-        Person person;
+        FakeUserInterface person;
         ClassEditor editor(params, person);
         runCommand(command, editor);
         const workspace::Snapshot now = withoutFiller(workspace::take());
@@ -176,12 +166,12 @@ void FullDisk::saveAtEveryFillLevel()
                                            .arg(QString::fromStdString(name))
                                            .arg(keep)));
         }
-        if (person.errors.empty()) {
+        if (person.errorCodes.empty()) {
             QVERIFY2(now == complete, "a save reported success without writing everything");
             ++succeeded;
         } else {
-            QCOMPARE(person.errors.size(), std::size_t(1));
-            QCOMPARE(person.errors.front(), std::string("Disk full."));
+            QCOMPARE(person.errorCodes.size(), std::size_t(1));
+            QCOMPARE(ioErrorMessage(person.errorCodes.front()), std::string("Disk full."));
             ++refused;
         }
     }

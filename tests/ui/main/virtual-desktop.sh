@@ -76,4 +76,12 @@ if $window_manager; then
     done
 fi
 
+# Under AddressSanitizer, libxkbcommon-x11 (reached by Qt's X11 platform at start-up) hands
+# strndup a name that is bounded by its length, not terminated, which strict string checks
+# report as an overflow. Relax that one check for the programs on this display; the offscreen
+# tests keep it.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
+
 "$@"

@@ -73,10 +73,9 @@ bool readAllLines(const std::string& path, std::vector<Bytes>& lines)
     return true;
 }
 
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines,
-                   SafeWriter::Target target)
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines)
 {
-    SafeWriter out(path, target);
+    SafeWriter out(path);
     for (const Bytes& line : lines)
         out.writeLine(line);
     out.commit();

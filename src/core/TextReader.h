@@ -2,7 +2,6 @@
 
 #include "Bytes.h"
 #include "InputFile.h"
-#include "SafeWriter.h"
 
 #include <memory>
 #include <optional>
@@ -37,5 +36,4 @@ private:
 bool readAllLines(const std::string& path, std::vector<Bytes>& lines);
 
 // Replaces a text file with the lines, each followed by CR LF.
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines,
-                   SafeWriter::Target target = SafeWriter::Target::DataFile);
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines);

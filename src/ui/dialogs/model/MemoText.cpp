@@ -24,21 +24,37 @@ QString memoTextOfLines(const std::vector<Bytes>& lines)
     return text;
 }
 
-std::vector<Bytes> memoLinesOfText(QString text)
+namespace {
+
+bool isLineBreak(QChar unit)
 {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n')); // Shift+Enter breaks a line too
-    std::vector<Bytes> lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
+    // Shift+Enter puts a line separator into the box; it breaks a line too.
+    return unit == QLatin1Char('\n') || unit == QChar::ParagraphSeparator ||
+           unit == QChar::LineSeparator;
+}
+
+// Hands each line of the box's text to `take` as the bytes it is saved as, one at a time, so a
+// save never holds a second copy of the whole text.
+template <class Take> void forEachMemoLine(const QString& text, Take take)
+{
+    const qsizetype size = text.size();
+    for (qsizetype start = 0; start < size;) {
+        qsizetype end = start;
+        while (end < size && !isLineBreak(text[end]))
+            ++end;
         QString line = text.mid(start, end - start);
         line.replace(QChar(LoneLineFeedMark), QLatin1Char('\n'));
-        lines.push_back(cp1252::fromUnicode(line));
+        take(cp1252::fromUnicode(line));
         start = end + 1;
     }
+}
+
+} // namespace
+
+std::vector<Bytes> memoLinesOfText(const QString& text)
+{
+    std::vector<Bytes> lines;
+    forEachMemoLine(text, [&lines](Bytes line) { lines.push_back(std::move(line)); });
     return lines;
 }
 
@@ -58,5 +74,7 @@ bool appendMemoFile(const std::string& path, QString& text)
 
 void writeMemoFile(const QString& text, const std::string& path, SafeWriter::Target target)
 {
-    writeAllLines(path, memoLinesOfText(text), target);
+    SafeWriter out(path, target);
+    forEachMemoLine(text, [&out](const Bytes& line) { out.writeLine(line); });
+    out.commit();
 }

@@ -20,7 +20,7 @@ QString memoTextOfLines(const std::vector<Bytes>& lines);
 // The box's lines: the pieces of its text between line breaks ('\n', the paragraph and the line
 // separator), without an empty piece after a last break, marks turned back into LFs. Characters
 // Windows-1252 cannot hold become '?'.
-std::vector<Bytes> memoLinesOfText(QString text);
+std::vector<Bytes> memoLinesOfText(const QString& text);
 
 // Appends the lines of a text file to `text`. A file that cannot be opened leaves `text` as it
 // was and gives false; a read failure after the open raises EInOutError once the lines read

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/Bytes.h"
+#include "core/SafeWriter.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A place in a text box's text: a row and a column in UTF-16 units within it.
+struct MemoPosition
+{
+    qsizetype row = 0;
+    qsizetype column = 0;
+
+    friend bool operator==(MemoPosition a, MemoPosition b)
+    {
+        return a.row == b.row && a.column == b.column;
+    }
+    friend bool operator!=(MemoPosition a, MemoPosition b) { return !(a == b); }
+    friend bool operator<(MemoPosition a, MemoPosition b)
+    {
+        return a.row < b.row || (a.row == b.row && a.column < b.column);
+    }
+};
+
+// Which rows an edit, an undo or a redo replaced: `removedRows` rows from `row` on gave way to
+// `insertedRows` rows. `cursor` is where the caret belongs afterwards.
+struct MemoChange
+{
+    qsizetype row = 0;
+    qsizetype removedRows = 0;
+    qsizetype insertedRows = 0;
+    MemoPosition cursor;
+};
+
+// The text of a text box, as rows: each line of the files loaded into it, then the row after the
+// last line break (empty unless typed into). The box's text is its rows joined by '\n', so a box
+// loaded with "a" and "b" holds "a\nb\n".
+//
+// A file's bytes are read into memory once and each row keeps pointing into them until it is
+// edited, so that a large file costs little more than its size and an unchanged row is saved
+// straight from its bytes. Rows are Windows-1252; a lone LF inside a line is an ordinary
+// character of it, shown as LoneLineFeedMark (model/MemoText.h) and saved as the LF byte.
+class MemoDocument
+{
+public:
+    MemoDocument();
+    ~MemoDocument();
+    MemoDocument(const MemoDocument&) = delete;
+    MemoDocument& operator=(const MemoDocument&) = delete;
+
+    qsizetype rowCount() const;
+    // The row as shown: Windows-1252 decoded, lone LFs as their mark.
+    QString rowText(qsizetype row) const;
+    // UTF-16 units of rowText(row), without building it.
+    qsizetype rowLength(qsizetype row) const;
+    // The whole text: rows joined by '\n'.
+    QString text() const;
+    // The text between two positions, rows joined by '\n'.
+    QString text(MemoPosition from, MemoPosition to) const;
+
+    // Replaces everything, as a box filled by the program; no undo step.
+    void setText(const QString& text);
+    // Appends the lines of a text file (a line ends at CR, one LF right after it belongs to the
+    // line end, a lone LF is an ordinary character, byte 26 ends the content: what the script
+    // reader reads). A box whose last row is not empty keeps it and the file's lines follow it.
+    // A file that does not exist gives false and leaves the text as it was; a read failure raises
+    // EInOutError once the lines read before it are in. No undo step: loading is not an edit.
+    bool appendFile(const std::string& path);
+
+    // Replaces the text between two positions (from <= to) with `text`, in which '\n', CR LF,
+    // CR, U+2028 and U+2029 each break a row. One undo step, merged with the previous one when
+    // `typing` and both are typing that continues at the same place, as a person types a word.
+    MemoChange replace(MemoPosition from, MemoPosition to, const QString& text,
+                       bool typing = false);
+    // The next edit starts an undo step of its own even when typing (the caret was moved).
+    void closeUndoStep();
+    bool canUndo() const;
+    bool canRedo() const;
+    MemoChange undo(); // cursor: the end of the restored text
+    MemoChange redo(); // cursor: the end of the text put back
+    // Every change to the text, loads included, raises it.
+    std::uint64_t revision() const;
+
+    // Replaces the file with the rows, each followed by CR LF; an empty last row is not written,
+    // so an empty box gives an empty file. Characters Windows-1252 cannot hold are saved as '?'.
+    // Failures raise EInOutError and leave the old file whole.
+    void save(const std::string& path,
+              SafeWriter::Target target = SafeWriter::Target::DataFile) const;
+
+    // Offsets into text(), for screen readers and input methods.
+    qsizetype characterCount() const;
+    qsizetype offsetOf(MemoPosition position) const;
+    MemoPosition positionAt(qsizetype offset) const; // clamped into the text
+
+    // The position clamped into the text, and never between the two halves of a surrogate pair.
+    MemoPosition clamped(MemoPosition position) const;
+    MemoPosition end() const;
+
+private:
+    struct Row;
+    struct Step;
+    class Rows;
+    std::unique_ptr<Rows> rows_;
+};

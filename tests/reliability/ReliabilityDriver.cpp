@@ -139,8 +139,10 @@ void templateOk(Session& s)
         editor.BBCancel->click();
         return;
     }
-    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3})
-        memo->appendPlainText(QStringLiteral("; edited"));
+    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3}) {
+        memo->setCursorPosition(memo->document().end());
+        memo->insertPlainText(QStringLiteral("; edited\n"));
+    }
     editor.BBOk->click();
 }
 

@@ -5,12 +5,12 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
+#include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/MemoFile.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -267,19 +267,16 @@ void BadInput::hostileFile()
     const int boxesBeforeScript = person.shown.size();
     editor.run(&ClassEditor::BBScriptAllClassesClick);
     const bool scriptFailed = person.shown.size() > boxesBeforeScript;
+    // Even a line of 50 MB is read into the viewer's box whole, byte for byte.
+    MemoBox viewer(QStringLiteral("Memo1"), nullptr);
+    try {
+        LoadMemoFile(viewer, "enhelp.txt");
+    } catch (const EInOutError& error) {
+        person.shown << QString::fromStdString(error.what());
+    }
     if (file == "enhelp.txt" && content.size() > 1024 * 1024) {
-        // A text box cannot lay out a 50 MB line in reasonable time; the file layer must read it.
-        std::vector<Bytes> lines;
-        QVERIFY(readAllLines(name, lines));
-        QCOMPARE(lines.size(), std::size_t(1));
-        QCOMPARE(lines.front().size(), std::size_t(content.size()));
-    } else {
-        QPlainTextEdit viewer;
-        try {
-            LoadMemoFile(viewer, "enhelp.txt");
-        } catch (const EInOutError& error) {
-            person.shown << QString::fromStdString(error.what());
-        }
+        QCOMPARE(viewer.document().rowCount(), 2);
+        QCOMPARE(viewer.document().rowLength(0), content.size());
     }
 
     QCOMPARE(person.shown, shown);

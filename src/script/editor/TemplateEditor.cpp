@@ -52,7 +52,7 @@ MemoBox* TForm1::createMemo(int top, const char* name)
 {
     auto* memo = new MemoBox(QLatin1String(name), this);
     memo->setGeometry(24, top, 617, 130);
-    new TemplateHighlighter(memo->document());
+    memo->setHighlighter(std::make_unique<TemplateHighlighter>());
     return memo;
 }
 

@@ -46,11 +46,10 @@ Bytes scanCopy(const QString& text)
 
 } // namespace
 
-TemplateHighlighter::TemplateHighlighter(QTextDocument* document) : MemoHighlighter(document) {}
-
-void TemplateHighlighter::highlightLine(const QString& line, int start)
+void TemplateHighlighter::highlightLine(const QString& line,
+                                        QList<QTextLayout::FormatRange>& formats) const
 {
     for (const PlaceholderSpan& span : placeholderSpans(scanCopy(line)))
-        setFormat(start + static_cast<int>(span.start), static_cast<int>(span.length),
-                  formatFor(span.kind));
+        formats.append(
+            {static_cast<int>(span.start), static_cast<int>(span.length), formatFor(span.kind)});
 }

@@ -6,11 +6,7 @@
 // of the marks every text box has.
 class TemplateHighlighter : public MemoHighlighter
 {
-    Q_OBJECT
-
-public:
-    explicit TemplateHighlighter(QTextDocument* document);
-
 protected:
-    void highlightLine(const QString& line, int start) override;
+    void highlightLine(const QString& line,
+                       QList<QTextLayout::FormatRange>& formats) const override;
 };

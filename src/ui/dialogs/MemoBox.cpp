@@ -1,23 +1,647 @@
 #include "MemoBox.h"
 
-#include <QKeyEvent>
+#include "MemoHighlighter.h"
 
-MemoBox::MemoBox(const QString& objectName, QWidget* parent) : QPlainTextEdit(parent)
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include <functional>
+
+namespace {
+
+// The space between the frame and the text, as in the standard text boxes.
+constexpr qreal Margin = 4;
+constexpr int WheelLines = 3;
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
+}
+
+} // namespace
+
+MemoBox::MemoBox(const QString& objectName, QWidget* parent)
+    : QAbstractScrollArea(parent), layout_(document_)
 {
     setObjectName(objectName);
-    setTabChangesFocus(true);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    layout_.setFont(font());
+    layout_.setWidth(textArea().width());
+}
+
+MemoBox::~MemoBox() = default;
+
+void MemoBox::setHighlighter(std::unique_ptr<MemoHighlighter> highlighter)
+{
+    highlighter_ = std::move(highlighter);
+    layout_.setHighlighter(highlighter_.get());
+    viewport()->update();
+}
+
+bool MemoBox::appendFile(const std::string& path)
+{
+    struct Refresh
+    {
+        MemoBox& box;
+        ~Refresh()
+        {
+            box.layout_.forgetAll();
+            box.viewport()->update();
+            emit box.textChanged();
+        }
+    } refresh{*this};
+    return document_.appendFile(path);
+}
+
+void MemoBox::setPlainText(const QString& text)
+{
+    document_.setText(text);
+    layout_.forgetAll();
+    top_ = {};
+    cursor_ = anchor_ = {};
+    viewport()->update();
+    emit textChanged();
+}
+
+QString MemoBox::selectedText() const
+{
+    return document_.text(selectionStart(), selectionEnd());
+}
+
+void MemoBox::setCursorPosition(MemoPosition position, bool keepAnchor)
+{
+    moveCursor(document_.clamped(position), keepAnchor);
+}
+
+void MemoBox::insertPlainText(const QString& text)
+{
+    edit(selectionStart(), selectionEnd(), text);
+}
+
+void MemoBox::replaceText(MemoPosition from, MemoPosition to, const QString& text)
+{
+    from = document_.clamped(from);
+    to = document_.clamped(to);
+    edit(std::min(from, to), std::max(from, to), text);
+}
+
+QRectF MemoBox::textArea() const
+{
+    return QRectF(viewport()->rect()).adjusted(Margin, Margin, -Margin, -Margin);
+}
+
+int MemoBox::visibleLines() const
+{
+    return std::max(1, static_cast<int>(textArea().height() / layout_.lineHeight()));
+}
+
+QRect MemoBox::characterRect(MemoPosition position)
+{
+    position = document_.clamped(position);
+    if (position < layout_.startOf(top_))
+        return {};
+    const int line = layout_.distance(top_, layout_.lineOf(position), visibleLines());
+    if (line > visibleLines())
+        return {};
+    const QRectF area = textArea();
+    const qreal x = layout_.xOf(position);
+    const qreal width = layout_.xOf(nextCharacter(position)) - x;
+    return QRectF(area.left() + x, area.top() + line * layout_.lineHeight(),
+                  std::max<qreal>(1, width), layout_.lineHeight())
+        .toAlignedRect();
+}
+
+MemoPosition MemoBox::positionAt(const QPoint& point)
+{
+    const QRectF area = textArea();
+    MemoLine line = top_;
+    const int down = static_cast<int>(std::floor((point.y() - area.top()) / layout_.lineHeight()));
+    layout_.move(line, std::clamp(down, 0, visibleLines()));
+    return layout_.positionAt(line, point.x() - area.left());
+}
+
+void MemoBox::ensureCursorVisible()
+{
+    const MemoLine line = layout_.lineOf(cursor_);
+    if (cursor_ < layout_.startOf(top_)) {
+        top_ = line;
+    } else if (layout_.distance(top_, line, visibleLines()) >= visibleLines()) {
+        top_ = line;
+        layout_.move(top_, -(visibleLines() - 1));
+    }
+    viewport()->update();
+}
+
+void MemoBox::scrollBy(int lines)
+{
+    layout_.move(top_, lines);
+    viewport()->update();
+}
+
+void MemoBox::moveCursor(MemoPosition position, bool keepAnchor)
+{
+    const bool hadSelection = hasSelection();
+    cursor_ = position;
+    if (!keepAnchor)
+        anchor_ = position;
+    document_.closeUndoStep();
+    ensureCursorVisible();
+    restartBlink();
+    emit cursorPositionChanged();
+    if (hadSelection || hasSelection())
+        emit selectionChanged();
+    announceCursor();
+}
+
+void MemoBox::moveVertically(int lines, bool keepAnchor)
+{
+    if (wantedX_ < 0)
+        wantedX_ = layout_.xOf(cursor_);
+    const qreal x = wantedX_;
+    MemoLine line = layout_.lineOf(cursor_);
+    // Past the first or the last line the caret goes to the very start or end, as elsewhere.
+    if (layout_.move(line, lines) < std::abs(lines))
+        moveCursor(lines < 0 ? MemoPosition{} : document_.end(), keepAnchor);
+    else
+        moveCursor(layout_.positionAt(line, x), keepAnchor);
+    wantedX_ = x;
+}
+
+MemoPosition MemoBox::previousCharacter(MemoPosition position) const
+{
+    if (position.column == 0)
+        return position.row == 0
+                   ? position
+                   : MemoPosition{position.row - 1, document_.rowLength(position.row - 1)};
+    return document_.clamped({position.row, position.column - 1});
+}
+
+MemoPosition MemoBox::nextCharacter(MemoPosition position) const
+{
+    if (position.column >= document_.rowLength(position.row))
+        return position.row + 1 >= document_.rowCount() ? position
+                                                        : MemoPosition{position.row + 1, 0};
+    MemoPosition next{position.row, position.column + 1};
+    if (document_.clamped(next) != next) // the second half of a pair
+        next.column += 1;
+    return document_.clamped(next);
+}
+
+MemoPosition MemoBox::previousWord(MemoPosition position)
+{
+    if (position.column == 0)
+        return previousCharacter(position);
+    const QString& text = layout_.rowText(position.row);
+    qsizetype column = position.column;
+    while (column > 0 && !isWordCharacter(text.at(column - 1)))
+        --column;
+    while (column > 0 && isWordCharacter(text.at(column - 1)))
+        --column;
+    return {position.row, column};
+}
+
+MemoPosition MemoBox::nextWord(MemoPosition position)
+{
+    const QString& text = layout_.rowText(position.row);
+    if (position.column >= text.size())
+        return nextCharacter(position);
+    qsizetype column = position.column;
+    while (column < text.size() && isWordCharacter(text.at(column)))
+        ++column;
+    while (column < text.size() && !isWordCharacter(text.at(column)))
+        ++column;
+    return {position.row, column};
+}
+
+bool MemoBox::moveByKey(QKeyEvent* event)
+{
+    struct Move
+    {
+        QKeySequence::StandardKey plain;
+        QKeySequence::StandardKey selecting;
+        std::function<void(bool)> go;
+    };
+    const Move moves[] = {
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
+         [this](bool keep) {
+             moveCursor(hasSelection() && !keep ? selectionEnd() : nextCharacter(cursor_), keep);
+         }},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+         [this](bool keep) {
+             moveCursor(hasSelection() && !keep ? selectionStart() : previousCharacter(cursor_),
+                        keep);
+         }},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
+         [this](bool keep) { moveCursor(nextWord(cursor_), keep); }},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+         [this](bool keep) { moveCursor(previousWord(cursor_), keep); }},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine,
+         [this](bool keep) { moveVertically(1, keep); }},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+         [this](bool keep) { moveVertically(-1, keep); }},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage,
+         [this](bool keep) {
+             layout_.move(top_, visibleLines() - 1);
+             moveVertically(visibleLines() - 1, keep);
+         }},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
+         [this](bool keep) {
+             layout_.move(top_, -(visibleLines() - 1));
+             moveVertically(-(visibleLines() - 1), keep);
+         }},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
+         [this](bool keep) { moveCursor(layout_.startOf(layout_.lineOf(cursor_)), keep); }},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
+         [this](bool keep) { moveCursor(layout_.endOf(layout_.lineOf(cursor_)), keep); }},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         [this](bool keep) { moveCursor({}, keep); }},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+         [this](bool keep) { moveCursor(document_.end(), keep); }},
+    };
+    for (const Move& move : moves) {
+        const bool plain = event->matches(move.plain);
+        if (plain || event->matches(move.selecting)) {
+            const bool vertical = move.plain == QKeySequence::MoveToNextLine ||
+                                  move.plain == QKeySequence::MoveToPreviousLine ||
+                                  move.plain == QKeySequence::MoveToNextPage ||
+                                  move.plain == QKeySequence::MoveToPreviousPage;
+            if (!vertical)
+                wantedX_ = -1;
+            move.go(!plain);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MemoBox::editByKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        redo();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        deleteBackward(true);
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        deleteForward(true);
+    } else if (event->matches(QKeySequence::Delete)) {
+        deleteForward(false);
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        deleteBackward(false);
+    } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
+               event->matches(QKeySequence::InsertLineSeparator)) {
+        edit(selectionStart(), selectionEnd(), QStringLiteral("\n"));
+    } else if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        // Qt gives a text box no text for a key pressed with Ctrl: the tab is typed here.
+        edit(selectionStart(), selectionEnd(), QStringLiteral("\t"), true);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
-    // Qt gives a text box no text for a key pressed with Ctrl: the tab has to be typed here.
-    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
-        insertPlainText(QStringLiteral("\t"));
+    if (moveByKey(event) || editByKey(event)) {
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t') &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (printable) {
+        wantedX_ = -1;
+        edit(selectionStart(), selectionEnd(), text, true);
+        event->accept();
+        return;
+    }
+    event->ignore(); // Escape and the dialog's own keys go on to the dialog
+}
+
+bool MemoBox::event(QEvent* event)
+{
+    // The standard edit keys are the box's own, not shortcuts of the window around it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+            key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
+            (!text.isEmpty() && text.at(0).isPrint() &&
+             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, bool typing)
+{
+    if (from == to && text.isEmpty())
+        return;
+    apply([&] { return document_.replace(from, to, text, typing); });
+}
+
+void MemoBox::apply(const std::function<MemoChange()>& act)
+{
+    // The first line shown stays the one that starts at the same place in the text.
+    const MemoPosition topStart = layout_.startOf(top_);
+    const MemoChange change = act();
+    layout_.forget(change);
+    top_ = layout_.lineOf(document_.clamped(topStart));
+    const bool hadSelection = hasSelection();
+    cursor_ = anchor_ = document_.clamped(change.cursor);
+    ensureCursorVisible();
+    restartBlink();
+    emit textChanged();
+    emit cursorPositionChanged();
+    if (hadSelection)
+        emit selectionChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, 0, QString(), QString());
+        QAccessible::updateAccessibility(&update);
+    }
+    announceCursor();
+}
+
+void MemoBox::deleteBackward(bool word)
+{
+    if (!hasSelection())
+        anchor_ = word ? previousWord(cursor_) : previousCharacter(cursor_);
+    edit(selectionStart(), selectionEnd(), QString());
+}
+
+void MemoBox::deleteForward(bool word)
+{
+    if (!hasSelection())
+        anchor_ = word ? nextWord(cursor_) : nextCharacter(cursor_);
+    edit(selectionStart(), selectionEnd(), QString());
+}
+
+void MemoBox::undo()
+{
+    if (document_.canUndo())
+        apply([this] { return document_.undo(); });
+}
+
+void MemoBox::redo()
+{
+    if (document_.canRedo())
+        apply([this] { return document_.redo(); });
+}
+
+void MemoBox::cut()
+{
+    if (!hasSelection())
+        return;
+    copy();
+    edit(selectionStart(), selectionEnd(), QString());
+}
+
+void MemoBox::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void MemoBox::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        edit(selectionStart(), selectionEnd(), text);
+}
+
+void MemoBox::selectAll()
+{
+    anchor_ = {};
+    moveCursor(document_.end(), true);
+}
+
+void MemoBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    MemoPaintState state;
+    state.selectionStart = selectionStart();
+    state.selectionEnd = selectionEnd();
+    state.cursor = cursor_;
+    state.cursorShown = blinkOn_ && hasFocus();
+    state.palette = palette();
+    if (!isEnabled())
+        state.palette.setCurrentColorGroup(QPalette::Disabled);
+    layout_.draw(painter, top_, textArea(), state);
+    layout_.trimAround(top_.row);
+}
+
+void MemoBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    const MemoPosition topStart = layout_.startOf(top_);
+    layout_.setWidth(textArea().width());
+    top_ = layout_.lineOf(topStart);
+}
+
+void MemoBox::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        const MemoPosition topStart = layout_.startOf(top_);
+        layout_.setFont(font());
+        top_ = layout_.lineOf(topStart);
+        viewport()->update();
+    }
+}
+
+void MemoBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    wantedX_ = -1;
+    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void MemoBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint point = event->position().toPoint();
+    // Dragging past the top or bottom edge scrolls the text along.
+    if (point.y() < 0)
+        scrollBy(-1);
+    else if (point.y() > viewport()->height())
+        scrollBy(1);
+    moveCursor(positionAt(point), true);
+}
+
+void MemoBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const MemoPosition at = positionAt(event->position().toPoint());
+    const QString& text = layout_.rowText(at.row);
+    qsizetype start = at.column;
+    qsizetype end = at.column;
+    while (start > 0 && isWordCharacter(text.at(start - 1)))
+        --start;
+    while (end < text.size() && isWordCharacter(text.at(end)))
+        ++end;
+    anchor_ = {at.row, start};
+    moveCursor({at.row, end}, true);
+}
+
+void MemoBox::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    scrollBy(-steps * WheelLines);
+    event->accept();
+}
+
+QMenu* MemoBox::createStandardContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MemoContextMenu"));
+    const auto add = [menu](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                            auto&& slot) {
+        QAction* action = menu->addAction(text, slot);
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        return action;
+    };
+    add(tr("&Undo"), QKeySequence::Undo, document_.canUndo(), [this] { undo(); });
+    add(tr("&Redo"), QKeySequence::Redo, document_.canRedo(), [this] { redo(); });
+    menu->addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), [this] { cut(); });
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), [this] { copy(); });
+    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
+    add(tr("Delete"), QKeySequence::Delete, hasSelection(),
+        [this] { edit(selectionStart(), selectionEnd(), QString()); });
+    menu->addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, true, [this] { selectAll(); });
+    return menu;
+}
+
+void MemoBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void MemoBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void MemoBox::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    blinkOn_ = false;
+    viewport()->update();
+}
+
+void MemoBox::restartBlink()
+{
+    blinkOn_ = true;
+    const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && period > 0)
+        blink_.start(period, this);
+    else
+        blink_.stop();
+    viewport()->update();
+}
+
+void MemoBox::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != blink_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    blinkOn_ = !blinkOn_;
+    viewport()->update();
+}
+
+void MemoBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        MemoPosition from = selectionStart();
+        MemoPosition to = selectionEnd();
+        if (event->replacementLength() > 0 && !hasSelection()) {
+            from.column = std::max<qsizetype>(0, from.column + event->replacementStart());
+            to.column = from.column + event->replacementLength();
+        }
+        edit(document_.clamped(from), document_.clamped(to), event->commitString(), true);
+    }
+    preedit_ = event->preeditString();
+    layout_.setPreedit(cursor_, preedit_);
+    viewport()->update();
+    event->accept();
+}
+
+QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    auto& self = const_cast<MemoBox&>(*this); // laying out is caching, not a change of the box
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImCursorRectangle: {
+        const QRect rect = self.characterRect(cursor_);
+        return QRect(rect.topLeft(), QSize(1, rect.height())).translated(viewport()->pos());
+    }
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(cursor_.column);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(anchor_.row == cursor_.row ? anchor_.column : cursor_.column);
+    case Qt::ImSurroundingText:
+        return self.layout_.rowText(cursor_.row);
+    case Qt::ImCurrentSelection:
+        return anchor_.row == cursor_.row ? selectedText() : QString();
+    case Qt::ImAbsolutePosition:
+        return static_cast<qlonglong>(document_.offsetOf(cursor_));
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void MemoBox::announceCursor()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent moved(this, static_cast<int>(document_.offsetOf(cursor_)));
+    QAccessible::updateAccessibility(&moved);
 }

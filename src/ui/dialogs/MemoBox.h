@@ -1,17 +1,124 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "MemoLayout.h"
+#include "model/MemoDocument.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+
+#include <functional>
+#include <memory>
+
+class MemoHighlighter;
+class QMenu;
 
 // The program's multi-line text box: editable, long lines wrapped at its right edge, no scroll
-// bars. Tab and Shift+Tab move the focus along the dialog's tab order, as in every other control;
-// Ctrl+Tab types a tab character.
-class MemoBox : public QPlainTextEdit
+// bars. It opens a file of any size at once: the text stays the bytes read (model/MemoDocument)
+// and only the lines on screen are laid out. Tab and Shift+Tab move the focus along the dialog's
+// tab order, as in every other control; Ctrl+Tab types a tab character.
+class MemoBox : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
     MemoBox(const QString& objectName, QWidget* parent);
+    ~MemoBox() override;
+
+    const MemoDocument& document() const { return document_; }
+    void setHighlighter(std::unique_ptr<MemoHighlighter> highlighter);
+
+    // Appends a text file's lines, as model/MemoDocument::appendFile.
+    bool appendFile(const std::string& path);
+    QString toPlainText() const { return document_.text(); }
+    void setPlainText(const QString& text);
+
+    MemoPosition cursorPosition() const { return cursor_; }
+    MemoPosition anchorPosition() const { return anchor_; }
+    // Moves the caret; with `keepAnchor` the text between the anchor and it is selected.
+    void setCursorPosition(MemoPosition position, bool keepAnchor = false);
+    bool hasSelection() const { return cursor_ != anchor_; }
+    MemoPosition selectionStart() const { return std::min(cursor_, anchor_); }
+    MemoPosition selectionEnd() const { return std::max(cursor_, anchor_); }
+    QString selectedText() const;
+
+    // Types `text` over the selection, as a paste does; one undo step.
+    void insertPlainText(const QString& text);
+    // Replaces the text between two positions; one undo step.
+    void replaceText(MemoPosition from, MemoPosition to, const QString& text);
+
+    // Where a position is drawn on the viewport, and which position is drawn at a point; an
+    // empty rectangle for a position off screen.
+    QRect characterRect(MemoPosition position);
+    MemoPosition positionAt(const QPoint& point);
+    // Scrolls so that the caret's line is on screen.
+    void ensureCursorVisible();
+
+    // The colours a row is drawn in, from the box's highlighter.
+    const QList<QTextLayout::FormatRange>& rowFormats(qsizetype row)
+    {
+        return layout_.formatsOf(document_.clamped({row, 0}).row);
+    }
+
+    QMenu* createStandardContextMenu();
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void selectAll();
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool moveByKey(QKeyEvent* event);
+    bool editByKey(QKeyEvent* event);
+    void moveCursor(MemoPosition position, bool keepAnchor);
+    void moveVertically(int lines, bool keepAnchor);
+    void edit(MemoPosition from, MemoPosition to, const QString& text, bool typing = false);
+    void apply(const std::function<MemoChange()>& act);
+    void deleteBackward(bool word);
+    void deleteForward(bool word);
+    MemoPosition previousCharacter(MemoPosition position) const;
+    MemoPosition nextCharacter(MemoPosition position) const;
+    MemoPosition previousWord(MemoPosition position);
+    MemoPosition nextWord(MemoPosition position);
+    int visibleLines() const;
+    QRectF textArea() const;
+    void scrollBy(int lines);
+    void restartBlink();
+    void announceCursor();
+
+    MemoDocument document_;
+    MemoLayout layout_;
+    std::unique_ptr<MemoHighlighter> highlighter_;
+    MemoLine top_;
+    MemoPosition cursor_;
+    MemoPosition anchor_;
+    qreal wantedX_ = -1; // kept over moves up and down through shorter lines
+    bool blinkOn_ = false;
+    QBasicTimer blink_;
+    QString preedit_;
 };

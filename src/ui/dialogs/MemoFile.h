@@ -4,18 +4,18 @@
 
 #include <string>
 
-class QPlainTextEdit;
+class MemoBox;
 
-// The memo file routines on a text box; the lines and the files themselves are handled by
-// model/MemoText, which says how a box's text maps to a file's lines.
+// The memo file routines on a text box; how a box's rows map to a file's lines is said by
+// model/MemoDocument.
 
 // Appends the lines of a text file (Windows-1252) to the box. A file that does not exist leaves
 // the box as it was, silently; one that cannot be read raises EInOutError, after the open once
 // the lines read before the failure are in the box.
-void LoadMemoFile(QPlainTextEdit& memo, const std::string& path);
+void LoadMemoFile(MemoBox& memo, const std::string& path);
 
 // Replaces the file with the box's lines, each followed by CR LF. A line break at the very end
 // of the text adds no empty line, so an empty box gives an empty file. Failures raise
 // EInOutError and leave the old file whole.
-void SaveMemoFile(const QPlainTextEdit& memo, const std::string& path,
+void SaveMemoFile(const MemoBox& memo, const std::string& path,
                   SafeWriter::Target target = SafeWriter::Target::DataFile);

@@ -6,8 +6,6 @@
 
 #include <QColor>
 
-MemoHighlighter::MemoHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
 QTextCharFormat MemoHighlighter::errorFormat()
 {
     QTextCharFormat format;
@@ -18,38 +16,33 @@ QTextCharFormat MemoHighlighter::errorFormat()
     return format;
 }
 
-void MemoHighlighter::highlightBlock(const QString& text)
+QList<QTextLayout::FormatRange> MemoHighlighter::formats(const QString& row) const
 {
-    if (!text.contains(QChar::LineSeparator)) {
-        highlightLine(text, 0);
-    } else {
-        int lineStart = 0;
-        for (const QString& line : text.split(QChar::LineSeparator)) {
-            highlightLine(line, lineStart);
-            lineStart += static_cast<int>(line.size()) + 1;
-        }
-    }
-    markCharacters(text);
+    QList<QTextLayout::FormatRange> formats;
+    highlightLine(row, formats);
+    markCharacters(row, formats);
+    return formats;
 }
 
-void MemoHighlighter::highlightLine(const QString&, int) {}
+void MemoHighlighter::highlightLine(const QString&, QList<QTextLayout::FormatRange>&) const {}
 
-void MemoHighlighter::markCharacters(const QString& text)
+void MemoHighlighter::markCharacters(const QString& line, QList<QTextLayout::FormatRange>& formats)
 {
-    const int size = static_cast<int>(text.size());
-    for (int i = 0; i < size; ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit < 0x80 || unit == QChar::LineSeparator)
+    const qsizetype size = line.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(line.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80)
             continue;
         if (unit == LoneLineFeedMark) {
-            QTextCharFormat quiet = format(i);
+            QTextCharFormat quiet;
             quiet.setForeground(QColor(150, 150, 150));
-            setFormat(i, 1, quiet);
+            formats.append({static_cast<int>(i), 1, quiet});
         } else if (!cp1252::canHold(unit)) {
             // A character outside the basic plane is two units and one "?".
-            const bool pair = QChar::isHighSurrogate(unit) && i + 1 < size &&
-                              QChar::isLowSurrogate(text.at(i + 1).unicode());
-            setFormat(i, pair ? 2 : 1, errorFormat());
+            const bool pair =
+                QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]);
+            formats.append({static_cast<int>(i), pair ? 2 : 1, errorFormat()});
             i += pair ? 1 : 0;
         }
     }

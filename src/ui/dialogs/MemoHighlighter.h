@@ -1,27 +1,26 @@
 #pragma once
 
-#include <QSyntaxHighlighter>
+#include <QList>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 // Shows in a text box what the file will hold: a lone LF inside a line as its mark in a quiet
 // colour, and characters Windows-1252 cannot hold (saved as "?") in the error colours.
 // Subclasses add their own marks line by line.
-class MemoHighlighter : public QSyntaxHighlighter
+class MemoHighlighter
 {
-    Q_OBJECT
-
 public:
-    explicit MemoHighlighter(QTextDocument* document);
+    virtual ~MemoHighlighter() = default;
 
     // The colours of text that will not be saved or read as it is shown.
     static QTextCharFormat errorFormat();
 
+    // The colours of one row of the box, which is one line of the file; later ranges win.
+    QList<QTextLayout::FormatRange> formats(const QString& row) const;
+
 protected:
-    void highlightBlock(const QString& text) final;
-    // One line of the file, at `start` in the block: a block holds several when Shift+Enter
-    // broke it.
-    virtual void highlightLine(const QString& line, int start);
+    virtual void highlightLine(const QString& line, QList<QTextLayout::FormatRange>& formats) const;
 
 private:
-    void markCharacters(const QString& text);
+    static void markCharacters(const QString& line, QList<QTextLayout::FormatRange>& formats);
 };

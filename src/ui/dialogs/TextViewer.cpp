@@ -57,7 +57,7 @@ void TForm5::createControls()
     Memo1 = new MemoBox(QStringLiteral("Memo1"), this);
     Memo1->setGeometry(24, 16, 489, 281);
     Memo1->setAccessibleName(QStringLiteral("Text"));
-    new MemoHighlighter(Memo1->document());
+    Memo1->setHighlighter(std::make_unique<MemoHighlighter>());
 
     BBSaveAs = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                QStringLiteral("Save As"), this);

@@ -14,10 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
@@ -99,9 +97,9 @@ void TestTemplateEditor::layoutAndTabOrder()
     QVERIFY(editor.BBOk->isDefault());
     QCOMPARE(editor.BBCancel->geometry(), QRect(352, 464, 139, 25));
     QCOMPARE(editor.BBCancel->text(), QStringLiteral("Cancel"));
-    for (QPlainTextEdit* memo : {editor.Memo1, editor.Memo2, editor.Memo3}) {
-        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3}) {
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
     QVERIFY(editor.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(editor.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -174,7 +172,7 @@ void TestTemplateEditor::okWritesTheBoxesBackLineForLine()
     ModalDriver person;
     person.then([](QWidget* window) {
         TForm1* editor = editorOf(window);
-        editor->Memo2->moveCursor(QTextCursor::End);
+        editor->Memo2->setCursorPosition(editor->Memo2->document().end());
         editor->Memo2->insertPlainText(QStringLiteral("VALUE=$$zek&&iniskill$$"));
         clickOk(window);
     });
@@ -317,20 +315,20 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
     TForm1 editor(params);
     editor.show(); // laid out and highlighted
 
-    const QTextBlock first = editor.Memo1->document()->firstBlock();
-    QList<QTextLayout::FormatRange> ranges = first.layout()->formats();
+    const QString first = editor.Memo1->document().rowText(0);
+    QList<QTextLayout::FormatRange> ranges = editor.Memo1->rowFormats(0);
     QCOMPARE(ranges.size(), 3);
     QCOMPARE(ranges[0].start, 2);
     QCOMPARE(ranges[0].length, 18);
     QCOMPARE(ranges[1].start, 23);
     QCOMPARE(ranges[1].length, 15);
     QCOMPARE(ranges[2].start, 41);
-    QCOMPARE(ranges[2].length, first.text().size() - 41);
+    QCOMPARE(ranges[2].length, first.size() - 41);
     QSet<QRgb> colours;
     for (const auto& range : ranges)
         colours << range.format.foreground().color().rgb();
     QCOMPARE(colours.size(), 3); // one look per kind
-    QVERIFY(first.next().layout()->formats().isEmpty());
+    QVERIFY(editor.Memo1->rowFormats(1).isEmpty());
     editor.hide();
 }
 
@@ -401,15 +399,18 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
 
     // The lone LFs: each a mark inside the one line, in a quiet colour; the placeholder split by
     // one is an unknown key, as the script reads it.
-    QCOMPARE(editor.Memo1->blockCount(), 2);
-    const QTextBlock first = editor.Memo1->document()->firstBlock();
-    QCOMPARE(first.text(), QString::fromUtf8("a\u240A$$zek&&classname$$ $$zek&&cl\u240Aassname$$"));
-    const auto formatAt = [](const QTextBlock& block, int position) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+    QCOMPARE(editor.Memo1->document().rowCount(), 2);
+    QCOMPARE(editor.Memo1->document().rowText(0),
+             QString::fromUtf8("a\u240A$$zek&&classname$$ $$zek&&cl\u240Aassname$$"));
+    // What is drawn at a place: the last range there wins, as in the layout.
+    const auto formatAt = [](MemoBox* box, int position, qsizetype row = 0) {
+        QTextCharFormat format;
+        for (const QTextLayout::FormatRange& range : box->rowFormats(row))
             if (position >= range.start && position < range.start + range.length)
-                return range.format;
-        return QTextCharFormat();
+                format.merge(range.format);
+        return format;
     };
+    MemoBox* const first = editor.Memo1;
     const QColor quiet = formatAt(first, 1).foreground().color();
     QVERIFY(formatAt(first, 1).hasProperty(QTextFormat::ForegroundBrush));
     QCOMPARE(formatAt(first, 30).foreground().color(), quiet);
@@ -419,15 +420,19 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
     QVERIFY(!formatAt(first, 0).hasProperty(QTextFormat::ForegroundBrush));
 
     // Characters the file cannot hold, in the error colours; those it can hold, plain.
-    const QTextBlock typed = editor.Memo2->document()->firstBlock();
+    MemoBox* const typed = editor.Memo2;
     const QTextCharFormat error = MemoHighlighter::errorFormat();
     for (int position : {1, 3, 4}) {
         QCOMPARE(formatAt(typed, position).foreground(), error.foreground());
         QCOMPARE(formatAt(typed, position).background(), error.background());
     }
-    for (int position : {0, 2, 5, 7, 8})
+    for (int position : {0, 2, 5})
         QVERIFY2(!formatAt(typed, position).hasProperty(QTextFormat::BackgroundBrush),
                  qPrintable(QString::number(position)));
+    // The line separator broke the row: its accented letter and euro are the next row's, plain.
+    QCOMPARE(typed->document().rowText(1), QString::fromUtf8("\u00E9\u20AC"));
+    for (int position : {0, 1})
+        QVERIFY(!formatAt(typed, position, 1).hasProperty(QTextFormat::BackgroundBrush));
     editor.hide();
 }
 

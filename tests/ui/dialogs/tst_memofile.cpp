@@ -3,11 +3,11 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
+#include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/MemoFile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QTest>
 
 class TestMemoFile : public QObject
@@ -60,18 +60,18 @@ void TestMemoFile::loadAppendsTheLines()
     QFETCH(QString, after);
     TempWorkspace folder;
     folder.write("in.txt", file.toStdString());
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(before);
 
     LoadMemoFile(memo, "in.txt");
 
-    QCOMPARE(memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), after);
+    QCOMPARE(memo.toPlainText(), after);
 }
 
 void TestMemoFile::loadOfAMissingFileLeavesTheBox()
 {
     TempWorkspace folder;
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("kept"));
     LoadMemoFile(memo, "missing.txt");
     QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
@@ -80,7 +80,7 @@ void TestMemoFile::loadOfAMissingFileLeavesTheBox()
 void TestMemoFile::loadFailingAfterTheOpenRaises()
 {
     // This process's memory opens like a file, and reading its unmapped first page fails.
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("kept"));
     QVERIFY_THROWS_EXCEPTION(EInOutError, LoadMemoFile(memo, "/proc/self/mem"));
     QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
@@ -118,7 +118,7 @@ void TestMemoFile::saveWritesEveryLineWithCrLf()
     QFETCH(QString, text);
     QFETCH(QByteArray, file);
     TempWorkspace folder;
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.resize(120, 80); // narrower than the long line
     memo.setPlainText(text);
 
@@ -162,7 +162,7 @@ void TestMemoFile::loadThenSaveGivesTheLinesBack()
     QFETCH(QByteArray, saved);
     TempWorkspace folder;
     folder.write("in.txt", file.toStdString());
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
 
     LoadMemoFile(memo, "in.txt");
     SaveMemoFile(memo, "out.txt");
@@ -174,7 +174,7 @@ void TestMemoFile::saveReplacesAnOlderLongerFile()
 {
     TempWorkspace folder;
     folder.write("out.txt", "a much longer old content\r\nsecond\r\n");
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("x"));
     SaveMemoFile(memo, "out.txt");
     QCOMPARE(folder.read("out.txt"), Bytes("x\r\n"));
@@ -185,7 +185,7 @@ void TestMemoFile::saveIntoAFolderNameFailsAndLeavesNoFile()
 {
     TempWorkspace folder;
     QVERIFY(QDir().mkdir(QStringLiteral("taken")));
-    QPlainTextEdit memo;
+    MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("x"));
     try {
         SaveMemoFile(memo, "taken");

@@ -32,7 +32,7 @@ ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
 {
     return [line, end](QWidget* window) {
         if (TForm5* viewer = viewerOf(window)) {
-            viewer->Memo1->moveCursor(QTextCursor::End);
+            viewer->Memo1->setCursorPosition(viewer->Memo1->document().end());
             viewer->Memo1->insertPlainText(line + u'\n');
         }
         end(window);
@@ -90,7 +90,6 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Form5"));
     QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("Welcome\n\nPress OK to close.\n"));
     QCOMPARE(viewer.Memo1->geometry(), QRect(24, 16, 489, 281));
-    QCOMPARE(viewer.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(viewer.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(viewer.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(viewer.BBSaveAs->geometry(), QRect(288, 328, 81, 25));

@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/Cp1252.h"
+#include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -62,7 +62,7 @@ void TestWindowMatchesTool::windowAndToolWriteTheSameScript()
     QString shown;
     ModalDriver person;
     person.then([&shown](QWidget* viewer) {
-        if (auto* memo = viewer->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+        if (auto* memo = viewer->findChild<MemoBox*>(QStringLiteral("Memo1")))
             shown = memo->toPlainText();
         viewer->close();
     });

@@ -1,0 +1,373 @@
+#include "MemoLayout.h"
+
+#include "MemoHighlighter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+
+// How far back from a cut a blank is looked for, so words stay whole where text has blanks.
+constexpr qsizetype BlankSearch = 256;
+// Rows laid out around the one on screen before the others are forgotten.
+constexpr qsizetype KeptRows = 400;
+// Tab stops every this many pixels, as in the standard text boxes.
+constexpr qreal TabStop = 80;
+
+std::vector<qsizetype> segmentStarts(const QString& text)
+{
+    std::vector<qsizetype> starts{0};
+    const qsizetype size = text.size();
+    for (qsizetype start = 0; size - start > MemoLayout::SegmentLength;) {
+        qsizetype cut = start + MemoLayout::SegmentLength;
+        for (qsizetype i = cut; i > cut - BlankSearch; --i) {
+            if (text.at(i - 1) == QLatin1Char(' ')) {
+                cut = i;
+                break;
+            }
+        }
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut; // never between the halves of a character
+        starts.push_back(cut);
+        start = cut;
+    }
+    return starts;
+}
+
+} // namespace
+
+struct MemoLayout::RowLayout
+{
+    qsizetype index = 0;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    std::vector<qsizetype> starts;
+    std::vector<std::unique_ptr<QTextLayout>> segments; // laid out when first seen
+
+    qsizetype segmentEnd(int segment) const
+    {
+        const auto next = static_cast<std::size_t>(segment) + 1;
+        return next < starts.size() ? starts[next] : text.size();
+    }
+};
+
+MemoLayout::MemoLayout(const MemoDocument& document) : document_(document)
+{
+    setFont(font_);
+}
+
+MemoLayout::~MemoLayout() = default;
+
+void MemoLayout::setFont(const QFont& font)
+{
+    font_ = font;
+    lineHeight_ = std::max<qreal>(1, QFontMetricsF(font_).height());
+    forgetAll();
+}
+
+void MemoLayout::setWidth(qreal width)
+{
+    width = std::max<qreal>(1, width);
+    if (width == width_)
+        return;
+    width_ = width;
+    forgetAll();
+}
+
+void MemoLayout::setHighlighter(const MemoHighlighter* highlighter)
+{
+    highlighter_ = highlighter;
+    forgetAll();
+}
+
+void MemoLayout::setPreedit(MemoPosition at, const QString& text)
+{
+    if (text.isEmpty() && preedit_.isEmpty())
+        return;
+    rows_.erase(preeditAt_.row);
+    preeditAt_ = at;
+    preedit_ = text;
+    rows_.erase(at.row);
+}
+
+void MemoLayout::forget(const MemoChange& change)
+{
+    if (change.removedRows == change.insertedRows) {
+        for (qsizetype row = change.row; row < change.row + change.removedRows; ++row)
+            rows_.erase(row);
+        return;
+    }
+    for (auto it = rows_.begin(); it != rows_.end();)
+        it = it->first >= change.row ? rows_.erase(it) : std::next(it);
+}
+
+void MemoLayout::forgetAll()
+{
+    rows_.clear();
+}
+
+void MemoLayout::trimAround(qsizetype row)
+{
+    if (static_cast<qsizetype>(rows_.size()) <= KeptRows)
+        return;
+    for (auto it = rows_.begin(); it != rows_.end();)
+        it = std::abs(it->first - row) > KeptRows / 4 ? rows_.erase(it) : std::next(it);
+}
+
+MemoLayout::RowLayout& MemoLayout::rowLayout(qsizetype row)
+{
+    std::unique_ptr<RowLayout>& slot = rows_[row];
+    if (!slot) {
+        slot = std::make_unique<RowLayout>();
+        slot->index = row;
+        slot->text = document_.rowText(row);
+        if (highlighter_)
+            slot->formats = highlighter_->formats(slot->text);
+        slot->starts = segmentStarts(slot->text);
+        slot->segments.resize(slot->starts.size());
+    }
+    return *slot;
+}
+
+QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
+{
+    std::unique_ptr<QTextLayout>& layout = row.segments[static_cast<std::size_t>(segment)];
+    if (layout)
+        return *layout;
+    const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
+    const qsizetype end = row.segmentEnd(segment);
+    layout = std::make_unique<QTextLayout>(row.text.mid(start, end - start), font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(TabStop);
+    layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    for (const QTextLayout::FormatRange& range : row.formats) {
+        const qsizetype from = std::max<qsizetype>(range.start, start);
+        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+        if (from < to)
+            formats.append(
+                {static_cast<int>(from - start), static_cast<int>(to - from), range.format});
+    }
+    layout->setFormats(formats);
+    const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
+                             preeditAt_.column >= start &&
+                             (preeditAt_.column < end || end == row.text.size());
+    if (preeditHere)
+        layout->setPreeditArea(static_cast<int>(preeditAt_.column - start), preedit_);
+    layout->beginLayout();
+    for (int index = 0;; ++index) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width_);
+        line.setPosition(QPointF(0, index * lineHeight_));
+    }
+    layout->endLayout();
+    return *layout;
+}
+
+int MemoLayout::lineCount(qsizetype row, int segment)
+{
+    RowLayout& layout = rowLayout(row);
+    return std::max(1, segmentLayout(layout, segment).lineCount());
+}
+
+int MemoLayout::segmentOf(const RowLayout& row, qsizetype column) const
+{
+    const auto after = std::upper_bound(row.starts.begin(), row.starts.end(), column);
+    return static_cast<int>(after - row.starts.begin()) - 1;
+}
+
+bool MemoLayout::next(MemoLine& line)
+{
+    if (line.line + 1 < lineCount(line.row, line.segment)) {
+        ++line.line;
+        return true;
+    }
+    if (line.segment + 1 < static_cast<int>(rowLayout(line.row).starts.size())) {
+        line = {line.row, line.segment + 1, 0};
+        return true;
+    }
+    if (line.row + 1 < document_.rowCount()) {
+        line = {line.row + 1, 0, 0};
+        return true;
+    }
+    return false;
+}
+
+bool MemoLayout::previous(MemoLine& line)
+{
+    if (line.line > 0) {
+        --line.line;
+        return true;
+    }
+    if (line.segment > 0) {
+        --line.segment;
+        line.line = lineCount(line.row, line.segment) - 1;
+        return true;
+    }
+    if (line.row > 0) {
+        --line.row;
+        line.segment = static_cast<int>(rowLayout(line.row).starts.size()) - 1;
+        line.line = lineCount(line.row, line.segment) - 1;
+        return true;
+    }
+    return false;
+}
+
+int MemoLayout::move(MemoLine& line, int count)
+{
+    int moved = 0;
+    for (; count > 0 && next(line); --count)
+        ++moved;
+    for (; count < 0 && previous(line); ++count)
+        ++moved;
+    return moved;
+}
+
+int MemoLayout::distance(MemoLine from, const MemoLine& to, int limit)
+{
+    int lines = 0;
+    while (!(from == to) && lines <= limit && next(from))
+        ++lines;
+    return from == to ? lines : limit + 1;
+}
+
+MemoLine MemoLayout::lineOf(MemoPosition position)
+{
+    position = document_.clamped(position);
+    RowLayout& row = rowLayout(position.row);
+    const int segment = segmentOf(row, position.column);
+    QTextLayout& layout = segmentLayout(row, segment);
+    const int inSegment = static_cast<int>(position.column - row.starts[segment]);
+    const QTextLine line = layout.lineForTextPosition(inSegment);
+    return {position.row, segment, line.isValid() ? line.lineNumber() : 0};
+}
+
+MemoLine MemoLayout::lastLine()
+{
+    const qsizetype row = document_.rowCount() - 1;
+    const int segment = static_cast<int>(rowLayout(row).starts.size()) - 1;
+    return {row, segment, lineCount(row, segment) - 1};
+}
+
+MemoPosition MemoLayout::positionAt(const MemoLine& line, qreal x)
+{
+    RowLayout& row = rowLayout(line.row);
+    QTextLayout& layout = segmentLayout(row, line.segment);
+    const QTextLine textLine = layout.lineAt(line.line);
+    const int column = textLine.isValid() ? textLine.xToCursor(x) : 0;
+    return document_.clamped({line.row, row.starts[line.segment] + column});
+}
+
+qreal MemoLayout::xOf(MemoPosition position)
+{
+    position = document_.clamped(position);
+    const MemoLine line = lineOf(position);
+    RowLayout& row = rowLayout(line.row);
+    const QTextLine textLine = segmentLayout(row, line.segment).lineAt(line.line);
+    return textLine.isValid()
+               ? textLine.cursorToX(static_cast<int>(position.column - row.starts[line.segment]))
+               : 0;
+}
+
+MemoPosition MemoLayout::startOf(const MemoLine& line)
+{
+    RowLayout& row = rowLayout(line.row);
+    const QTextLine textLine = segmentLayout(row, line.segment).lineAt(line.line);
+    return {line.row, row.starts[line.segment] + (textLine.isValid() ? textLine.textStart() : 0)};
+}
+
+MemoPosition MemoLayout::endOf(const MemoLine& line)
+{
+    RowLayout& row = rowLayout(line.row);
+    QTextLayout& layout = segmentLayout(row, line.segment);
+    const QTextLine textLine = layout.lineAt(line.line);
+    if (!textLine.isValid() || line.line + 1 == layout.lineCount())
+        return {line.row, row.segmentEnd(line.segment)};
+    // A wrapped line ends before the blank it was broken at.
+    qsizetype end = row.starts[line.segment] + textLine.textStart() + textLine.textLength();
+    if (end > 0 && row.text.at(end - 1).isSpace())
+        --end;
+    return {line.row, end};
+}
+
+const QString& MemoLayout::rowText(qsizetype row)
+{
+    return rowLayout(row).text;
+}
+
+const QList<QTextLayout::FormatRange>& MemoLayout::formatsOf(qsizetype row)
+{
+    return rowLayout(row).formats;
+}
+
+QList<QTextLayout::FormatRange> MemoLayout::selectionFormats(const RowLayout& row, int segment,
+                                                             const MemoPaintState& state) const
+{
+    QList<QTextLayout::FormatRange> selections;
+    const MemoPosition from = state.selectionStart;
+    const MemoPosition to = state.selectionEnd;
+    if (!(from < to) || row.index < from.row || row.index > to.row)
+        return selections;
+    const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
+    const qsizetype selected = std::max(from.row == row.index ? from.column : 0, start);
+    const qsizetype selectedEnd =
+        std::min(to.row == row.index ? to.column : row.text.size(), row.segmentEnd(segment));
+    if (selected < selectedEnd) {
+        QTextCharFormat format;
+        format.setBackground(state.palette.brush(QPalette::Highlight));
+        format.setForeground(state.palette.brush(QPalette::HighlightedText));
+        selections.append(
+            {static_cast<int>(selected - start), static_cast<int>(selectedEnd - selected), format});
+    }
+    return selections;
+}
+
+void MemoLayout::drawSelectedBreak(QPainter& painter, const QTextLayout& layout, QPointF origin,
+                                   const MemoPaintState& state)
+{
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    const QRectF mark(origin.x() + last.naturalTextWidth(), origin.y() + last.y(),
+                      QFontMetricsF(font_).horizontalAdvance(QLatin1Char(' ')), lineHeight_);
+    painter.fillRect(mark, state.palette.brush(QPalette::Highlight));
+}
+
+void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPointF origin,
+                             const QRectF& area, const MemoPaintState& state)
+{
+    QTextLayout& layout = segmentLayout(row, segment);
+    const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
+    const bool lastSegment = row.segmentEnd(segment) == row.text.size();
+    // A selection that goes on past the row takes its line break along.
+    if (lastSegment && state.selectionStart.row <= row.index && row.index < state.selectionEnd.row)
+        drawSelectedBreak(painter, layout, origin, state);
+    layout.draw(&painter, origin, selectionFormats(row, segment, state), area);
+    const MemoPosition cursor = state.cursor;
+    if (state.cursorShown && cursor.row == row.index && cursor.column >= start &&
+        (cursor.column < row.segmentEnd(segment) || lastSegment))
+        layout.drawCursor(&painter, origin, static_cast<int>(cursor.column - start), 1);
+}
+
+void MemoLayout::draw(QPainter& painter, MemoLine top, const QRectF& area,
+                      const MemoPaintState& state)
+{
+    painter.setPen(state.palette.color(QPalette::Text));
+    QPointF origin(area.left(), area.top() - top.line * lineHeight_);
+    MemoLine segmentStart{top.row, top.segment, 0};
+    while (origin.y() < area.bottom()) {
+        RowLayout& row = rowLayout(segmentStart.row);
+        drawSegment(painter, row, segmentStart.segment, origin, area, state);
+        origin.ry() += lineCount(segmentStart.row, segmentStart.segment) * lineHeight_;
+        if (segmentStart.segment + 1 < static_cast<int>(row.starts.size()))
+            segmentStart = {segmentStart.row, segmentStart.segment + 1, 0};
+        else if (segmentStart.row + 1 < document_.rowCount())
+            segmentStart = {segmentStart.row + 1, 0, 0};
+        else
+            break;
+    }
+}

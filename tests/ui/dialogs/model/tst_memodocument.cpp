@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -357,6 +358,9 @@ void TestMemoDocument::replaceEditsAndUndoesExactly_data()
     QTest::newRow("positions past the end are clamped")
         << at(2, 99) << at(99, 99) << QStringLiteral("!") << QStringLiteral("one\ntwo\nthree!")
         << qsizetype(2) << qsizetype(1) << at(2, 6);
+    QTest::newRow("positions the wrong way round")
+        << at(1, 3) << at(0, 1) << QString() << QStringLiteral("o\nthree\n") << qsizetype(2)
+        << qsizetype(1) << at(0, 1);
     QTest::newRow("everything away") << at(0, 0) << at(3, 0) << QString() << QString()
                                      << qsizetype(4) << qsizetype(1) << at(0, 0);
 }
@@ -373,11 +377,12 @@ void TestMemoDocument::replaceEditsAndUndoesExactly()
     MemoDocument document;
     QVERIFY(document.appendFile(file("in.txt", "one\r\ntwo\r\nthree\r\n")));
     const QString before = document.text();
-    const MemoPosition clampedTo = document.clamped(to);
+    const MemoPosition first = document.clamped(std::min(from, to));
+    const MemoPosition last = document.clamped(std::max(from, to));
 
     const MemoChange change = document.replace(from, to, inserted);
     QCOMPARE(document.text(), after);
-    QCOMPARE(change.row, from.row);
+    QCOMPARE(change.row, first.row);
     QCOMPARE(change.removedRows, removedRows);
     QCOMPARE(change.insertedRows, insertedRows);
     QCOMPARE(change.cursor, cursor);
@@ -385,10 +390,10 @@ void TestMemoDocument::replaceEditsAndUndoesExactly()
 
     const MemoChange undone = document.undo();
     QCOMPARE(document.text(), before);
-    QCOMPARE(undone.row, from.row);
+    QCOMPARE(undone.row, first.row);
     QCOMPARE(undone.removedRows, insertedRows);
     QCOMPARE(undone.insertedRows, removedRows);
-    QCOMPARE(undone.cursor, clampedTo);
+    QCOMPARE(undone.cursor, last);
 
     const MemoChange redone = document.redo();
     QCOMPARE(document.text(), after);
@@ -465,6 +470,8 @@ void TestMemoDocument::typingStepEndsAt_data()
     QTest::newRow("undo and redo") << QStringLiteral("undo redo") << QStringLiteral("axyb");
     QTest::newRow("typing over a selection")
         << QStringLiteral("overtype") << QStringLiteral("axyb");
+    QTest::newRow("typing over what was typed")
+        << QStringLiteral("retype") << QStringLiteral("axyb");
     QTest::newRow("typing somewhere else")
         << QStringLiteral("elsewhere") << QStringLiteral("-axyb");
 }
@@ -487,6 +494,9 @@ void TestMemoDocument::typingStepEndsAt()
     } else if (between == QLatin1String("overtype")) {
         // Typed over a selection: a typing step of its own, which typing at its end continues.
         caret = document.replace(caret, at(0, 4), QStringLiteral("c"), true).cursor;
+    } else if (between == QLatin1String("retype")) {
+        // Ends where the typing stopped, but takes away more than the typing put in.
+        caret = document.replace(at(0, 0), caret, QStringLiteral("c"), true).cursor;
     } else if (between == QLatin1String("elsewhere")) {
         document.replace(at(0, 0), at(0, 0), QStringLiteral("-"), true);
         caret = at(0, 4);

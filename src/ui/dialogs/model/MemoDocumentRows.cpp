@@ -65,7 +65,13 @@ bool MemoDocument::Rows::splitsPair(MemoPosition position) const
 void MemoDocument::Rows::exchange(qsizetype first, qsizetype count, Run& run)
 {
     Run out = takeOut(first, count);
-    const std::vector<Row> in = putIntoSlots(run);
+    std::vector<Row> in = putIntoSlots(run);
+    if (rows_.empty()) {
+        rows_ = std::move(in);
+        run = std::move(out);
+        changedFrom(0);
+        return;
+    }
     const auto at = rows_.begin() + first;
     const qsizetype common = std::min(count, static_cast<qsizetype>(in.size()));
     std::copy(in.begin(), in.begin() + common, at);
@@ -80,7 +86,11 @@ void MemoDocument::Rows::exchange(qsizetype first, qsizetype count, Run& run)
 MemoDocument::Rows::Run MemoDocument::Rows::takeOut(qsizetype first, qsizetype count)
 {
     Run out;
-    out.rows.assign(rows_.begin() + first, rows_.begin() + first + count);
+    // Select all and delete, and its undo, hand the rows over instead of copying millions.
+    if (first == 0 && count == this->count())
+        out.rows.swap(rows_);
+    else
+        out.rows.assign(rows_.begin() + first, rows_.begin() + first + count);
     for (Row& r : out.rows) {
         if (!r.edited())
             continue;

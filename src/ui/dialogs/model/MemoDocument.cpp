@@ -107,9 +107,11 @@ void MemoDocument::setText(const QString& text)
             run.addEdited(row.toString());
             continue;
         }
-        std::memcpy(store.room(bytes.size()), bytes.data(), bytes.size());
         run.rows.push_back(
             Row{static_cast<std::int64_t>(store.size()), static_cast<std::int64_t>(bytes.size())});
+        if (bytes.empty())
+            continue; // an empty store has no place to point at
+        std::memcpy(store.room(bytes.size()), bytes.data(), bytes.size());
         store.keep(bytes.size());
     }
     rows_->exchange(0, 1, run);

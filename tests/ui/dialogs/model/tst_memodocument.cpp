@@ -100,6 +100,7 @@ private slots:
     void everyChangeRaisesTheRevision();
 
     void offsetsAndPositionsFollowTheEdits();
+    void randomEditsFollowThePlainText();
     void positionsAreClamped_data();
     void positionsAreClamped();
 
@@ -600,6 +601,71 @@ void TestMemoDocument::offsetsAndPositionsFollowTheEdits()
     checkAll();
     QVERIFY(document.appendFile(file("more.txt", "more\r\n")));
     checkAll();
+}
+
+namespace {
+
+// The text a replacement gives when made on the whole text at once: every break a '\n', and
+// never between the halves of a pair.
+void replacePlain(QString& text, qsizetype from, qsizetype to, QString inserted)
+{
+    const auto outOfPair = [&text](qsizetype at) {
+        return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() &&
+                       text[at].isLowSurrogate()
+                   ? at - 1
+                   : at;
+    };
+    from = outOfPair(from);
+    to = outOfPair(to);
+    inserted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar breaks :
+         {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        inserted.replace(breaks, QLatin1Char('\n'));
+    text.replace(std::min(from, to), std::abs(to - from), inserted);
+}
+
+} // namespace
+
+void TestMemoDocument::randomEditsFollowThePlainText()
+{
+    const QStringList pieces{"a",
+                             QString::fromUtf8("\u00E9"),
+                             "\n",
+                             "\r\n",
+                             "\r",
+                             QString::fromUtf8("\u2029"),
+                             QString::fromUtf8("\u240A"),
+                             QString::fromUtf8("\U0001F600"),
+                             QString::fromUtf8("\u03A9")};
+    QRandomGenerator random(808);
+    for (int run = 0; run < 20; ++run) {
+        MemoDocument document;
+        QVERIFY(document.appendFile(file("in.txt", "ab\r\ncd\nef\r\r\n\xe9\r\n")));
+        const QString loaded = document.text();
+        QString plain = loaded;
+        for (int edit = 0; edit < 60; ++edit) {
+            if (random.bounded(8) == 0)
+                document.closeUndoStep();
+            const qsizetype from = random.bounded(plain.size() + 1);
+            const qsizetype to = random.bounded(4) == 0 ? random.bounded(plain.size() + 1) : from;
+            QString inserted;
+            for (int i = random.bounded(3); i > 0; --i)
+                inserted += pieces[random.bounded(pieces.size())];
+            document.replace(document.positionAt(from), document.positionAt(to), inserted,
+                             random.bounded(2) == 0);
+            replacePlain(plain, from, to, inserted);
+            QCOMPARE(document.text(), plain);
+            QCOMPARE(document.characterCount(), plain.size());
+            const qsizetype offset = random.bounded(plain.size() + 1);
+            QCOMPARE(document.offsetOf(document.positionAt(offset)), offset);
+        }
+        while (document.canUndo())
+            document.undo();
+        QCOMPARE(document.text(), loaded);
+        while (document.canRedo())
+            document.redo();
+        QCOMPARE(document.text(), plain);
+    }
 }
 
 void TestMemoDocument::positionsAreClamped_data()

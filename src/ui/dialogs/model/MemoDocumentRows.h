@@ -51,8 +51,8 @@ public:
     // Replaces `count` rows from `first` with the run's rows; the rows taken out become the run.
     void exchange(qsizetype first, qsizetype count, Run& run);
     // Adds the lines of the bytes the store holds from `start` (loaded there from a file). Without
-    // `lastPiece`, bytes after the last line end are left out: the read stopped inside a line.
-    void appendLines(std::size_t start, bool lastPiece);
+    // `withLastPiece`, bytes after the last line end are left out: the read stopped inside a line.
+    void appendLines(std::size_t start, bool withLastPiece);
     // One empty row, nothing in the store: the box of a new document.
     void clear();
 

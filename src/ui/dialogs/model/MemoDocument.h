@@ -105,5 +105,11 @@ private:
     struct Row;
     struct Step;
     class Rows;
+    struct History;
+    void record(Step step, bool insertion);
+    MemoChange moveStep(std::vector<Step>& from, std::vector<Step>& to);
+
     std::unique_ptr<Rows> rows_;
+    std::unique_ptr<History> history_;
+    std::uint64_t revision_ = 0;
 };

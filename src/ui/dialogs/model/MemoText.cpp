@@ -4,6 +4,21 @@
 #include "core/IoError.h"
 #include "core/TextReader.h"
 
+QString memoRowOfLine(BytesView line)
+{
+    QString row = cp1252::toUnicode(line);
+    // The reader ends every line at its CR: an LF left inside is a lone one.
+    if (line.find('\n') != BytesView::npos)
+        row.replace(QLatin1Char('\n'), QChar(LoneLineFeedMark));
+    return row;
+}
+
+Bytes memoLineOfRow(QString row, bool* holdable)
+{
+    row.replace(QChar(LoneLineFeedMark), QLatin1Char('\n'));
+    return cp1252::fromUnicode(row, holdable);
+}
+
 QString memoTextOfLines(const std::vector<Bytes>& lines)
 {
     std::size_t size = 0;
@@ -42,9 +57,7 @@ template <class Take> void forEachMemoLine(const QString& text, Take take)
         qsizetype end = start;
         while (end < size && !isLineBreak(text[end]))
             ++end;
-        QString line = text.mid(start, end - start);
-        line.replace(QChar(LoneLineFeedMark), QLatin1Char('\n'));
-        take(cp1252::fromUnicode(line));
+        take(memoLineOfRow(text.mid(start, end - start)));
         start = end + 1;
     }
 }

@@ -14,6 +14,13 @@
 // as a line break, and saving writes the LF byte back (for a mark typed or pasted too).
 inline constexpr char16_t LoneLineFeedMark = u'\u240A';
 
+// One line of a file (without its line end) as a box shows it.
+QString memoRowOfLine(BytesView line);
+
+// One row of a box (no line break in it) as the bytes it is saved as: marks back to LFs, characters
+// Windows-1252 cannot hold as '?'; *holdable tells whether there were none.
+Bytes memoLineOfRow(QString row, bool* holdable = nullptr);
+
 // The lines (Windows-1252) as box text: each line followed by '\n', lone LFs as marks.
 QString memoTextOfLines(const std::vector<Bytes>& lines);
 

@@ -1,0 +1,34 @@
+#include "ByteStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+void ByteStore::reserveMore(std::size_t count)
+{
+    if (spare() < count)
+        moveTo(size_ + count);
+}
+
+char* ByteStore::room(std::size_t count)
+{
+    // Growing by half again keeps a file that is longer than it said from being copied per chunk.
+    if (spare() < count)
+        moveTo(std::max(size_ + count, capacity_ + capacity_ / 2));
+    return data_.get() + size_;
+}
+
+void ByteStore::clear()
+{
+    data_.reset();
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void ByteStore::moveTo(std::size_t capacity)
+{
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ > 0)
+        std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}

@@ -1,0 +1,251 @@
+#include "MemoDocument.h"
+
+#include "MemoDocumentRows.h"
+#include "MemoText.h"
+#include "core/Cp1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool breaksRow(QChar unit)
+{
+    return unit == QLatin1Char('\n') || unit == QLatin1Char('\r') || unit == QChar::LineSeparator ||
+           unit == QChar::ParagraphSeparator;
+}
+
+// The rows of a text: what a paste or a program's text puts into the box. CR LF is one break.
+std::vector<QStringView> rowsOfText(QStringView text)
+{
+    std::vector<QStringView> rows;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!breaksRow(text[i]))
+            continue;
+        rows.push_back(text.mid(start, i - start));
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    rows.push_back(text.mid(start));
+    return rows;
+}
+
+} // namespace
+
+void MemoDocument::History::clear()
+{
+    undo.clear();
+    redo.clear();
+    typingContinues = false;
+}
+
+MemoDocument::MemoDocument()
+    : rows_(std::make_unique<Rows>()), history_(std::make_unique<History>())
+{
+}
+
+MemoDocument::~MemoDocument() = default;
+
+qsizetype MemoDocument::rowCount() const
+{
+    return rows_->count();
+}
+
+QString MemoDocument::rowText(qsizetype row) const
+{
+    return row >= 0 && row < rows_->count() ? rows_->text(row) : QString();
+}
+
+qsizetype MemoDocument::rowLength(qsizetype row) const
+{
+    return row >= 0 && row < rows_->count() ? rows_->length(row) : 0;
+}
+
+QString MemoDocument::text() const
+{
+    return text(MemoPosition{}, end());
+}
+
+QString MemoDocument::text(MemoPosition from, MemoPosition to) const
+{
+    from = rows_->inBounds(from);
+    to = rows_->inBounds(to);
+    if (to < from)
+        std::swap(from, to);
+    if (from.row == to.row)
+        return rows_->part(from.row, from.column, to.column - from.column);
+    qsizetype size = to.row - from.row;
+    for (qsizetype row = from.row; row <= to.row; ++row)
+        size += rows_->length(row);
+    QString text;
+    text.reserve(size);
+    text += rows_->part(from.row, from.column, rows_->length(from.row) - from.column);
+    for (qsizetype row = from.row + 1; row < to.row; ++row) {
+        text += QLatin1Char('\n');
+        text += rows_->text(row);
+    }
+    text += QLatin1Char('\n');
+    text += rows_->part(to.row, 0, to.column);
+    return text;
+}
+
+void MemoDocument::setText(const QString& text)
+{
+    rows_->clear();
+    history_->clear();
+    ByteStore& store = rows_->store();
+    store.reserveMore(static_cast<std::size_t>(text.size()));
+    Rows::Run run;
+    for (QStringView row : rowsOfText(text)) {
+        // A row Windows-1252 can hold is kept as bytes, as a loaded line is: a filled box costs
+        // no more than a loaded one.
+        bool holdable = false;
+        const Bytes bytes = memoLineOfRow(row.toString(), &holdable);
+        if (!holdable) {
+            run.addEdited(row.toString());
+            continue;
+        }
+        run.rows.push_back(
+            Row{static_cast<std::int64_t>(store.size()), static_cast<std::int64_t>(bytes.size())});
+        if (bytes.empty())
+            continue; // an empty store has no place to point at
+        std::memcpy(store.room(bytes.size()), bytes.data(), bytes.size());
+        store.keep(bytes.size());
+    }
+    rows_->exchange(0, 1, run);
+    ++revision_;
+}
+
+MemoChange MemoDocument::replace(MemoPosition from, MemoPosition to, const QString& text,
+                                 bool typing)
+{
+    from = clamped(from);
+    to = clamped(to);
+    if (to < from)
+        std::swap(from, to);
+    if (from == to && text.isEmpty())
+        return MemoChange{from.row, 0, 0, from};
+
+    const std::vector<QStringView> pieces = rowsOfText(text);
+    Rows::Run run;
+    QString row = rows_->part(from.row, 0, from.column);
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        row += pieces[i];
+        run.addEdited(std::move(row));
+        row = QString();
+    }
+    row += pieces.back();
+    const MemoPosition end{from.row + static_cast<qsizetype>(pieces.size()) - 1, row.size()};
+    row += rows_->part(to.row, to.column, rows_->length(to.row) - to.column);
+    run.addEdited(std::move(row));
+
+    const qsizetype removed = to.row - from.row + 1;
+    const qsizetype inserted = static_cast<qsizetype>(run.rows.size());
+    rows_->exchange(from.row, removed, run);
+    record(Step{from.row, inserted, std::move(run), end, to, typing}, from == to);
+    ++revision_;
+    return MemoChange{from.row, removed, inserted, end};
+}
+
+// Typing that goes on where the last typing stopped joins its step, as a word typed is undone
+// at once.
+void MemoDocument::record(Step step, bool insertion)
+{
+    History& history = *history_;
+    history.redo.clear();
+    const bool continues = step.typing && insertion && history.typingContinues &&
+                           history.undo.back().shownEnd == step.hiddenEnd;
+    history.typingContinues = step.typing;
+    if (!continues) {
+        history.undo.push_back(std::move(step));
+        return;
+    }
+    Step& last = history.undo.back();
+    last.shownRows += step.shownRows - 1; // the row typed into was the last one of the step
+    last.shownEnd = step.shownEnd;
+}
+
+void MemoDocument::closeUndoStep()
+{
+    history_->typingContinues = false;
+}
+
+bool MemoDocument::canUndo() const
+{
+    return !history_->undo.empty();
+}
+
+bool MemoDocument::canRedo() const
+{
+    return !history_->redo.empty();
+}
+
+MemoChange MemoDocument::undo()
+{
+    return moveStep(history_->undo, history_->redo);
+}
+
+MemoChange MemoDocument::redo()
+{
+    return moveStep(history_->redo, history_->undo);
+}
+
+MemoChange MemoDocument::moveStep(std::vector<Step>& from, std::vector<Step>& to)
+{
+    history_->typingContinues = false;
+    if (from.empty())
+        return MemoChange{};
+    Step step = std::move(from.back());
+    from.pop_back();
+    const qsizetype removed = step.shownRows;
+    step.shownRows = static_cast<qsizetype>(step.hidden.rows.size());
+    rows_->exchange(step.row, removed, step.hidden);
+    std::swap(step.shownEnd, step.hiddenEnd);
+    const MemoChange change{step.row, removed, step.shownRows, step.shownEnd};
+    to.push_back(std::move(step));
+    ++revision_;
+    return change;
+}
+
+std::uint64_t MemoDocument::revision() const
+{
+    return revision_;
+}
+
+qsizetype MemoDocument::characterCount() const
+{
+    return rows_->starts().back() - 1;
+}
+
+qsizetype MemoDocument::offsetOf(MemoPosition position) const
+{
+    // Not clamped away from a surrogate half: offsets and positions map one to one.
+    position = rows_->inBounds(position);
+    return rows_->starts()[static_cast<std::size_t>(position.row)] + position.column;
+}
+
+MemoPosition MemoDocument::positionAt(qsizetype offset) const
+{
+    const std::vector<qsizetype>& starts = rows_->starts();
+    offset = std::clamp<qsizetype>(offset, 0, starts.back() - 1);
+    // The last entry is the end, not a row.
+    const auto after = std::upper_bound(starts.begin(), starts.end() - 1, offset);
+    const qsizetype row = (after - starts.begin()) - 1;
+    return MemoPosition{row, offset - starts[static_cast<std::size_t>(row)]};
+}
+
+MemoPosition MemoDocument::clamped(MemoPosition position) const
+{
+    position = rows_->inBounds(position);
+    if (rows_->splitsPair(position))
+        --position.column;
+    return position;
+}
+
+MemoPosition MemoDocument::end() const
+{
+    const qsizetype last = rows_->count() - 1;
+    return MemoPosition{last, rows_->length(last)};
+}

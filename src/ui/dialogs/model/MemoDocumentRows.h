@@ -1,0 +1,95 @@
+#pragma once
+
+// What a MemoDocument holds; shared by the files that make up the class, used by nothing else.
+
+#include "ByteStore.h"
+#include "MemoDocument.h"
+
+#include <QStringView>
+
+// A row costs 16 bytes besides its text: a loaded file of short lines must stay close to its size.
+struct MemoDocument::Row
+{
+    static constexpr std::int64_t Edited = -1;
+
+    // Unedited: `length` bytes of the store from `start`. Edited: `length` is Edited and `start`
+    // numbers its text, in the document's slots or in the run that holds the row.
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+
+    bool edited() const { return length == Edited; }
+};
+
+class MemoDocument::Rows
+{
+public:
+    // Rows out of the box (an undo step's side, new rows on their way in), each edited row
+    // numbering its text in `texts`.
+    struct Run
+    {
+        std::vector<Row> rows;
+        std::vector<QString> texts;
+
+        void addEdited(QString text);
+    };
+
+    Rows();
+
+    qsizetype count() const { return static_cast<qsizetype>(rows_.size()); }
+    const Row& row(qsizetype index) const { return rows_[static_cast<std::size_t>(index)]; }
+    BytesView bytes(const Row& row) const;
+    const QString& editedText(const Row& row) const;
+    qsizetype length(qsizetype index) const;
+    QString text(qsizetype index) const;
+    // `count` units of the row from `column`, decoding no more of an unedited row than asked.
+    QString part(qsizetype index, qsizetype column, qsizetype count) const;
+    bool isLastRowEmpty() const { return length(count() - 1) == 0; }
+    MemoPosition inBounds(MemoPosition position) const;
+    // Whether the position falls between the two halves of a surrogate pair.
+    bool splitsPair(MemoPosition position) const;
+
+    // Replaces `count` rows from `first` with the run's rows; the rows taken out become the run.
+    void exchange(qsizetype first, qsizetype count, Run& run);
+    // Adds the lines of the bytes the store holds from `start` (loaded there from a file). Without
+    // `withLastPiece`, bytes after the last line end are left out: the read stopped inside a line.
+    void appendLines(std::size_t start, bool withLastPiece);
+    // One empty row, nothing in the store: the box of a new document.
+    void clear();
+
+    ByteStore& store() { return store_; }
+
+    // Where each row starts in the whole text, one more entry for the end; rebuilt on demand from
+    // the first row changed since, so that only the first call after an edit costs O(rows).
+    const std::vector<qsizetype>& starts() const;
+
+private:
+    Run takeOut(qsizetype first, qsizetype count);
+    std::vector<Row> putIntoSlots(Run& run);
+    void changedFrom(qsizetype index);
+
+    ByteStore store_;
+    std::vector<Row> rows_;
+    std::vector<QString> slots_; // the texts of edited rows
+    std::vector<std::int64_t> freeSlots_;
+    mutable std::vector<qsizetype> starts_;
+    mutable qsizetype validStarts_ = 0;
+};
+
+struct MemoDocument::Step
+{
+    qsizetype row = 0;       // the first row of the change
+    qsizetype shownRows = 0; // how many rows the change put in the box
+    Rows::Run hidden;        // the rows they stand in place of
+    MemoPosition shownEnd;   // where the text now in the box ends
+    MemoPosition hiddenEnd;  // where the text it replaced ended
+    bool typing = false;
+};
+
+struct MemoDocument::History
+{
+    std::vector<Step> undo;
+    std::vector<Step> redo;
+    bool typingContinues = false; // the last change was typing, and nothing came since
+
+    void clear();
+};

@@ -1,0 +1,697 @@
+// The text box's document without any widget: a file's lines as rows, edits, undo, saving.
+
+#include "core/Bytes.h"
+#include "core/IoError.h"
+#include "core/TextReader.h"
+#include "ui/dialogs/model/MemoDocument.h"
+#include "ui/dialogs/model/MemoText.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+Q_DECLARE_METATYPE(MemoPosition)
+
+char* toString(const MemoPosition& position)
+{
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.row).arg(position.column));
+}
+
+namespace {
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    // A new file each time: truncating one that has data makes the file system flush it.
+    std::remove(path.c_str());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    QVERIFY(out.good());
+}
+
+QStringList rowsOf(const MemoDocument& document)
+{
+    QStringList rows;
+    for (qsizetype row = 0; row < document.rowCount(); ++row) {
+        rows << document.rowText(row);
+        if (document.rowLength(row) != rows.back().size())
+            rows.back() += QStringLiteral(" <rowLength %1>").arg(document.rowLength(row));
+    }
+    return rows;
+}
+
+// What the box must show for a file: each line the reader reads, then the row after the last
+// line break.
+QStringList rowsOfLines(const std::vector<Bytes>& lines)
+{
+    QStringList rows;
+    for (const Bytes& line : lines)
+        rows << memoRowOfLine(line);
+    rows << QString();
+    return rows;
+}
+
+MemoPosition at(qsizetype row, qsizetype column)
+{
+    return MemoPosition{row, column};
+}
+
+} // namespace
+
+class TestMemoDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void loadsWhatTheReaderReads_data();
+    void loadsWhatTheReaderReads();
+    void loadsRandomBytesAsTheReaderDoes();
+    void appendsAfterTheRowsThereAre_data();
+    void appendsAfterTheRowsThereAre();
+    void missingFileLeavesEverything();
+    void readFailureKeepsTheRowsAndRaises();
+
+    void savesEditedRowsAsTheTextWouldBe_data();
+    void savesEditedRowsAsTheTextWouldBe();
+    void failedSaveRaisesAndLeavesWhatWasThere_data();
+    void failedSaveRaisesAndLeavesWhatWasThere();
+
+    void replaceEditsAndUndoesExactly_data();
+    void replaceEditsAndUndoesExactly();
+    void undoAndRedoWalkTheSteps();
+    void typingJoinsOneStep();
+    void typingStepEndsAt_data();
+    void typingStepEndsAt();
+    void newEditDropsTheRedo();
+    void deletingEveryLoadedRowUndoes();
+    void everyChangeRaisesTheRevision();
+
+    void offsetsAndPositionsFollowTheEdits();
+    void randomEditsFollowThePlainText();
+    void positionsAreClamped_data();
+    void positionsAreClamped();
+
+private:
+    std::string path(const char* name) const { return dir_->filePath(name).toStdString(); }
+    std::string file(const char* name, const Bytes& bytes) const;
+    void checkLoad(const MemoDocument& document, const Bytes& content);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestMemoDocument::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+std::string TestMemoDocument::file(const char* name, const Bytes& bytes) const
+{
+    const std::string where = path(name);
+    writeBytes(where, bytes);
+    return where;
+}
+
+// Rows as the reader's lines, the text they join to and its offsets.
+void TestMemoDocument::checkLoad(const MemoDocument& document, const Bytes& content)
+{
+    std::vector<Bytes> lines;
+    QVERIFY(readAllLines(file("expected.txt", content), lines));
+    QCOMPARE(rowsOf(document), rowsOfLines(lines));
+    QCOMPARE(document.text(), memoTextOfLines(lines));
+    QCOMPARE(document.characterCount(), document.text().size());
+    QCOMPARE(document.canUndo(), false);
+}
+
+void TestMemoDocument::loadsWhatTheReaderReads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("CR lines") << QByteArray("one\rtwo\r");
+    QTest::newRow("no final line end") << QByteArray("one\r\ntwo");
+    QTest::newRow("CR at the very end") << QByteArray("one\r");
+    QTest::newRow("CR CR is an empty line") << QByteArray("a\r\rb");
+    QTest::newRow("LF CR: the LF is in the line") << QByteArray("a\n\rb");
+    QTest::newRow("CR LF LF: the second LF starts the next line") << QByteArray("a\r\n\nb\r\n");
+    QTest::newRow("lone LFs only") << QByteArray("\n\n");
+    QTest::newRow("byte 26 first") << QByteArray("\x1a"
+                                                 "a\r\n");
+    QTest::newRow("byte 26 inside a line") << QByteArray("ab\x1a"
+                                                         "cd\r\nef\r\n");
+    QTest::newRow("byte 26 after CR") << QByteArray("ab\r\x1a\n");
+    QTest::newRow("byte 26 after CR LF") << QByteArray("ab\r\n\x1a\r\n");
+    QTest::newRow("byte 26 at the end") << QByteArray("ab\r\n\x1a");
+    QTest::newRow("Windows-1252 letters and controls") << QByteArray("\x80\x81\xe9\x9f\xff\t\r\n");
+    QTest::newRow("empty lines first and last") << QByteArray("\r\nx\r\n\r\n");
+}
+
+void TestMemoDocument::loadsWhatTheReaderReads()
+{
+    QFETCH(QByteArray, content);
+    const Bytes bytes = content.toStdString();
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", bytes)));
+    checkLoad(document, bytes);
+
+    // Saved unchanged, it gives the bytes the lines are written as.
+    document.save(path("saved.txt"));
+    std::vector<Bytes> lines;
+    QVERIFY(readAllLines(path("in.txt"), lines));
+    writeAllLines(path("expected.txt"), lines);
+    QCOMPARE(readBytes(path("saved.txt")), readBytes(path("expected.txt")));
+}
+
+void TestMemoDocument::loadsRandomBytesAsTheReaderDoes()
+{
+    // Few letters, so that every pairing of line ends, byte 26 and text comes up.
+    const char alphabet[] = {'a', '\r', '\n', '\x1a', '\xe9'};
+    QRandomGenerator random(20261216);
+    for (int run = 0; run < 300; ++run) {
+        Bytes content;
+        const int length = random.bounded(16);
+        for (int i = 0; i < length; ++i)
+            content += alphabet[random.bounded(5)];
+        MemoDocument document;
+        QVERIFY(document.appendFile(file("in.txt", content)));
+        checkLoad(document, content);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("content: %1")
+                                 .arg(QString::fromLatin1(
+                                     QByteArray::fromStdString(content).toPercentEncoding()))));
+    }
+}
+
+void TestMemoDocument::appendsAfterTheRowsThereAre_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("into an empty box")
+        << QString() << QList<QByteArray>{"a\r\nb\r\n"} << QStringList{"a", "b", ""};
+    QTest::newRow("after a line break") << QStringLiteral("old\n") << QList<QByteArray>{"a\r\nb"}
+                                        << QStringList{"old", "a", "b", ""};
+    QTest::newRow("after a last row typed into")
+        << QStringLiteral("old") << QList<QByteArray>{"a\r\n"} << QStringList{"old", "a", ""};
+    QTest::newRow("an empty file changes nothing") << QStringLiteral("old")
+                                                   << QList<QByteArray>{"", "\x1a"
+                                                                            "x\r\n"}
+                                                   << QStringList{"old"};
+    QTest::newRow("a row the file's bytes cannot hold stays")
+        << QString::fromUtf8("\u03A9") << QList<QByteArray>{"\xe9\r\n"}
+        << QStringList{QString::fromUtf8("\u03A9"), QString::fromUtf8("\u00E9"), ""};
+    QTest::newRow("several files one after the other")
+        << QString()
+        << QList<QByteArray>{"a\r\nb", "\n\r\n",
+                             "c\rd\x1a"
+                             "e"}
+        << QStringList{"a", "b", QString::fromUtf8("\u240A"), "c", "d", ""};
+}
+
+void TestMemoDocument::appendsAfterTheRowsThereAre()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(QStringList, rows);
+    MemoDocument document;
+    document.setText(before);
+    for (const QByteArray& content : files)
+        QVERIFY(document.appendFile(file("in.txt", content.toStdString())));
+    QCOMPARE(rowsOf(document), rows);
+    QCOMPARE(document.text(), rows.join(u'\n'));
+}
+
+void TestMemoDocument::missingFileLeavesEverything()
+{
+    MemoDocument document;
+    document.setText(QStringLiteral("kept"));
+    document.replace(at(0, 4), at(0, 4), QStringLiteral("!"));
+    const std::uint64_t revision = document.revision();
+
+    QVERIFY(!document.appendFile(path("missing.txt")));
+    QVERIFY(!document.appendFile(path("no folder/missing.txt")));
+
+    QCOMPARE(rowsOf(document), QStringList{"kept!"});
+    QCOMPARE(document.revision(), revision);
+    QVERIFY(document.canUndo());
+}
+
+void TestMemoDocument::readFailureKeepsTheRowsAndRaises()
+{
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "one\r\ntwo")));
+    // This process's memory opens like a file, and reading its unmapped first page fails.
+    QVERIFY_THROWS_EXCEPTION(EInOutError, document.appendFile("/proc/self/mem"));
+    QCOMPARE(rowsOf(document), (QStringList{"one", "two", ""}));
+    document.replace(at(2, 0), at(2, 0), QStringLiteral("three"));
+    QCOMPARE(document.text(), QStringLiteral("one\ntwo\nthree"));
+}
+
+void TestMemoDocument::savesEditedRowsAsTheTextWouldBe_data()
+{
+    QTest::addColumn<QString>("filled");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("nothing") << QString() << QString();
+    QTest::newRow("a lone break") << QStringLiteral("\n") << QString();
+    QTest::newRow("breaks of every kind")
+        << QString::fromUtf8("a\r\nb\rc\u2028d\u2029e\n") << QString::fromUtf8("x\r\ny\u2029");
+    QTest::newRow("marks go back to LF bytes")
+        << QString::fromUtf8("\u240Aa\u240A") << QString::fromUtf8("b\u240A\n");
+    QTest::newRow("characters Windows-1252 cannot hold become ?")
+        << QString::fromUtf8("\u20AC\u03A9\U0001F600") << QString::fromUtf8("\u0153\u4E2D\n");
+    QTest::newRow("a lone surrogate half") << QString(QChar(0xD83D)) << QString(QChar(0xDE00));
+}
+
+void TestMemoDocument::savesEditedRowsAsTheTextWouldBe()
+{
+    QFETCH(QString, filled);
+    QFETCH(QString, typed);
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "first\r\nlone\nLF\r\n\xe9\r\nlast")));
+    document.replace(at(1, 2), at(1, 2), typed);
+    document.replace(document.end(), document.end(), filled);
+    document.save(path("document.txt"));
+    writeMemoFile(document.text(), path("text.txt"));
+    QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
+
+    MemoDocument filledBox;
+    filledBox.setText(filled);
+    filledBox.save(path("document.txt"));
+    writeMemoFile(filledBox.text(), path("text.txt"));
+    QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
+}
+
+void TestMemoDocument::failedSaveRaisesAndLeavesWhatWasThere_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the folder is a file") << QStringLiteral("plain/out.txt");
+    QTest::newRow("the folder is missing") << QStringLiteral("missing/out.txt");
+    QTest::newRow("the file is a folder") << QStringLiteral("folder");
+}
+
+void TestMemoDocument::failedSaveRaisesAndLeavesWhatWasThere()
+{
+    QFETCH(QString, target);
+    file("plain", "old\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    MemoDocument document;
+    document.setText(QStringLiteral("new"));
+
+    QVERIFY_THROWS_EXCEPTION(EInOutError, document.save(dir_->filePath(target).toStdString()));
+
+    QCOMPARE(readBytes(path("plain")), Bytes("old\r\n"));
+    QVERIFY(QFileInfo(dir_->filePath(QStringLiteral("folder"))).isDir());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"folder", "plain"}));
+}
+
+void TestMemoDocument::replaceEditsAndUndoesExactly_data()
+{
+    QTest::addColumn<MemoPosition>("from");
+    QTest::addColumn<MemoPosition>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<qsizetype>("removedRows");
+    QTest::addColumn<qsizetype>("insertedRows");
+    QTest::addColumn<MemoPosition>("cursor");
+
+    // The box holds "one\ntwo\nthree\n" from a file.
+    QTest::newRow("insert inside a row")
+        << at(1, 1) << at(1, 1) << QStringLiteral("XY") << QStringLiteral("one\ntXYwo\nthree\n")
+        << qsizetype(1) << qsizetype(1) << at(1, 3);
+    QTest::newRow("replace within a row")
+        << at(2, 1) << at(2, 4) << QStringLiteral("-") << QStringLiteral("one\ntwo\nt-e\n")
+        << qsizetype(1) << qsizetype(1) << at(2, 2);
+    QTest::newRow("replace across rows")
+        << at(0, 2) << at(2, 2) << QStringLiteral("+") << QStringLiteral("on+ree\n") << qsizetype(3)
+        << qsizetype(1) << at(0, 3);
+    QTest::newRow("break a row") << at(1, 1) << at(1, 1) << QStringLiteral("\n")
+                                 << QStringLiteral("one\nt\nwo\nthree\n") << qsizetype(1)
+                                 << qsizetype(2) << at(2, 0);
+    QTest::newRow("join two rows")
+        << at(0, 3) << at(1, 0) << QString() << QStringLiteral("onetwo\nthree\n") << qsizetype(2)
+        << qsizetype(1) << at(0, 3);
+    QTest::newRow("CR LF is one break, CR and U+2029 one each")
+        << at(1, 3) << at(1, 3) << QString::fromUtf8("a\r\nb\rc\u2029d\u2028")
+        << QStringLiteral("one\ntwoa\nb\nc\nd\n\nthree\n") << qsizetype(1) << qsizetype(5)
+        << at(5, 0);
+    QTest::newRow("LF CR is two breaks")
+        << at(0, 0) << at(0, 0) << QStringLiteral("\n\r") << QStringLiteral("\n\none\ntwo\nthree\n")
+        << qsizetype(1) << qsizetype(3) << at(2, 0);
+    QTest::newRow("type at the very end")
+        << at(3, 0) << at(3, 0) << QStringLiteral("four") << QStringLiteral("one\ntwo\nthree\nfour")
+        << qsizetype(1) << qsizetype(1) << at(3, 4);
+    QTest::newRow("positions past the end are clamped")
+        << at(2, 99) << at(99, 99) << QStringLiteral("!") << QStringLiteral("one\ntwo\nthree!")
+        << qsizetype(2) << qsizetype(1) << at(2, 6);
+    QTest::newRow("positions the wrong way round")
+        << at(1, 3) << at(0, 1) << QString() << QStringLiteral("o\nthree\n") << qsizetype(2)
+        << qsizetype(1) << at(0, 1);
+    QTest::newRow("everything away") << at(0, 0) << at(3, 0) << QString() << QString()
+                                     << qsizetype(4) << qsizetype(1) << at(0, 0);
+}
+
+void TestMemoDocument::replaceEditsAndUndoesExactly()
+{
+    QFETCH(MemoPosition, from);
+    QFETCH(MemoPosition, to);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    QFETCH(qsizetype, removedRows);
+    QFETCH(qsizetype, insertedRows);
+    QFETCH(MemoPosition, cursor);
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "one\r\ntwo\r\nthree\r\n")));
+    const QString before = document.text();
+    const MemoPosition first = document.clamped(std::min(from, to));
+    const MemoPosition last = document.clamped(std::max(from, to));
+
+    const MemoChange change = document.replace(from, to, inserted);
+    QCOMPARE(document.text(), after);
+    QCOMPARE(change.row, first.row);
+    QCOMPARE(change.removedRows, removedRows);
+    QCOMPARE(change.insertedRows, insertedRows);
+    QCOMPARE(change.cursor, cursor);
+    QCOMPARE(document.rowCount(), after.count(u'\n') + 1);
+
+    const MemoChange undone = document.undo();
+    QCOMPARE(document.text(), before);
+    QCOMPARE(undone.row, first.row);
+    QCOMPARE(undone.removedRows, insertedRows);
+    QCOMPARE(undone.insertedRows, removedRows);
+    QCOMPARE(undone.cursor, last);
+
+    const MemoChange redone = document.redo();
+    QCOMPARE(document.text(), after);
+    QCOMPARE(redone.removedRows, removedRows);
+    QCOMPARE(redone.insertedRows, insertedRows);
+    QCOMPARE(redone.cursor, cursor);
+
+    document.save(path("document.txt"));
+    writeMemoFile(after, path("text.txt"));
+    QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
+}
+
+void TestMemoDocument::undoAndRedoWalkTheSteps()
+{
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "a\nb\r\nc\r\n")));
+    QVERIFY(!document.canUndo());
+    const QStringList texts{document.text()};
+    document.replace(at(0, 1), at(1, 1), QStringLiteral("X\nY"));
+    const QString second = document.text();
+    document.replace(at(0, 0), at(0, 0), QStringLiteral("\u2029"));
+    const QString third = document.text();
+
+    QCOMPARE(document.undo().cursor, at(0, 0));
+    QCOMPARE(document.text(), second);
+    QCOMPARE(document.undo().cursor, at(1, 1));
+    QCOMPARE(document.text(), texts.first());
+    QCOMPARE(document.rowText(0), QString::fromUtf8("a\u240Ab"));
+    QVERIFY(!document.canUndo());
+    QVERIFY(document.canRedo());
+    QCOMPARE(document.redo().cursor, at(1, 1));
+    QCOMPARE(document.redo().cursor, at(1, 0));
+    QCOMPARE(document.text(), third);
+    QVERIFY(!document.canRedo());
+    // Nothing left to do: nothing changes.
+    const std::uint64_t revision = document.revision();
+    const MemoChange none = document.redo();
+    QCOMPARE(none.removedRows + none.insertedRows, qsizetype(0));
+    QCOMPARE(document.text(), third);
+    QCOMPARE(document.revision(), revision);
+}
+
+void TestMemoDocument::typingJoinsOneStep()
+{
+    MemoDocument document;
+    document.setText(QStringLiteral("ab"));
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), true);
+    document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), true);
+    document.replace(at(0, 3), at(0, 3), QStringLiteral("\n"), true);
+    document.replace(at(1, 0), at(1, 0), QStringLiteral("z"), true);
+    QCOMPARE(document.text(), QStringLiteral("axy\nzb"));
+
+    const MemoChange undone = document.undo();
+    QCOMPARE(document.text(), QStringLiteral("ab"));
+    QCOMPARE(undone.row, qsizetype(0));
+    QCOMPARE(undone.removedRows, qsizetype(2));
+    QCOMPARE(undone.insertedRows, qsizetype(1));
+    QCOMPARE(undone.cursor, at(0, 1));
+    QVERIFY(!document.canUndo());
+    QCOMPARE(document.redo().cursor, at(1, 1));
+    QCOMPARE(document.text(), QStringLiteral("axy\nzb"));
+}
+
+void TestMemoDocument::typingStepEndsAt_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("afterOneUndo");
+
+    // "xy" is typed into "ab" at column 1, then comes `between`, then "z" at the caret.
+    QTest::newRow("nothing") << QString() << QStringLiteral("ab");
+    QTest::newRow("the caret moved") << QStringLiteral("close") << QStringLiteral("axyb");
+    QTest::newRow("an edit that is no typing")
+        << QStringLiteral("paste") << QStringLiteral("axy!b");
+    QTest::newRow("undo and redo") << QStringLiteral("undo redo") << QStringLiteral("axyb");
+    QTest::newRow("typing over a selection")
+        << QStringLiteral("overtype") << QStringLiteral("axyb");
+    QTest::newRow("typing over what was typed")
+        << QStringLiteral("retype") << QStringLiteral("axyb");
+    QTest::newRow("typing somewhere else")
+        << QStringLiteral("elsewhere") << QStringLiteral("-axyb");
+}
+
+void TestMemoDocument::typingStepEndsAt()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, afterOneUndo);
+    MemoDocument document;
+    document.setText(QStringLiteral("ab"));
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), true);
+    MemoPosition caret = document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), true).cursor;
+    if (between == QLatin1String("close")) {
+        document.closeUndoStep();
+    } else if (between == QLatin1String("paste")) {
+        caret = document.replace(caret, caret, QStringLiteral("!")).cursor;
+    } else if (between == QLatin1String("undo redo")) {
+        document.undo();
+        caret = document.redo().cursor;
+    } else if (between == QLatin1String("overtype")) {
+        // Typed over a selection: a typing step of its own, which typing at its end continues.
+        caret = document.replace(caret, at(0, 4), QStringLiteral("c"), true).cursor;
+    } else if (between == QLatin1String("retype")) {
+        // Ends where the typing stopped, but takes away more than the typing put in.
+        caret = document.replace(at(0, 0), caret, QStringLiteral("c"), true).cursor;
+    } else if (between == QLatin1String("elsewhere")) {
+        document.replace(at(0, 0), at(0, 0), QStringLiteral("-"), true);
+        caret = at(0, 4);
+    }
+    document.replace(caret, caret, QStringLiteral("z"), true);
+    document.undo();
+    QCOMPARE(document.text(), afterOneUndo);
+}
+
+void TestMemoDocument::newEditDropsTheRedo()
+{
+    MemoDocument document;
+    document.setText(QStringLiteral("abc"));
+    document.replace(at(0, 3), at(0, 3), QStringLiteral("d"), true);
+    document.undo();
+    QVERIFY(document.canRedo());
+    document.replace(at(0, 0), at(0, 0), QStringLiteral(">"), true);
+    QVERIFY(!document.canRedo());
+    QCOMPARE(document.text(), QStringLiteral(">abc"));
+
+    // Filling and loading are no edits: they leave nothing to undo or redo.
+    document.undo();
+    QVERIFY(document.canRedo());
+    QVERIFY(document.appendFile(file("in.txt", "x\r\n")));
+    QVERIFY(!document.canUndo());
+    QVERIFY(!document.canRedo());
+    document.replace(at(0, 0), at(0, 0), QStringLiteral("y"));
+    document.setText(QStringLiteral("new"));
+    QVERIFY(!document.canUndo());
+}
+
+void TestMemoDocument::deletingEveryLoadedRowUndoes()
+{
+    Bytes content;
+    for (int i = 0; i < 2000; ++i)
+        content += "line " + std::to_string(i) + (i % 7 == 0 ? "\n" : "") + "\r\n";
+    const std::string in = file("in.txt", content);
+    MemoDocument document;
+    QVERIFY(document.appendFile(in));
+    const QString before = document.text();
+    document.replace(at(0, 0), document.end(), QString());
+    QCOMPARE(document.rowCount(), qsizetype(1));
+    QCOMPARE(document.characterCount(), qsizetype(0));
+    document.undo();
+    QCOMPARE(document.rowCount(), qsizetype(2001));
+    QCOMPARE(document.text(), before);
+    document.save(path("saved.txt"));
+    QCOMPARE(readBytes(path("saved.txt")), content);
+}
+
+void TestMemoDocument::everyChangeRaisesTheRevision()
+{
+    MemoDocument document;
+    std::uint64_t last = document.revision();
+    const auto raised = [&document, &last] {
+        const bool higher = document.revision() > last;
+        last = document.revision();
+        return higher;
+    };
+    document.setText(QStringLiteral("a"));
+    QVERIFY(raised());
+    QVERIFY(document.appendFile(file("in.txt", "b\r\n")));
+    QVERIFY(raised());
+    document.replace(at(0, 0), at(0, 0), QStringLiteral("c"), true);
+    QVERIFY(raised());
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("d"), true);
+    QVERIFY(raised());
+    document.undo();
+    QVERIFY(raised());
+    document.redo();
+    QVERIFY(raised());
+    document.closeUndoStep();
+    document.replace(at(0, 0), at(0, 0), QString());
+    document.save(path("out.txt"));
+    QVERIFY(!raised());
+}
+
+void TestMemoDocument::offsetsAndPositionsFollowTheEdits()
+{
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "first\r\nlone\nLF\r\n\r\nlast\r\n")));
+    const auto checkAll = [&document] {
+        const QString text = document.text();
+        QCOMPARE(document.characterCount(), text.size());
+        for (qsizetype offset = 0; offset <= text.size(); ++offset) {
+            const MemoPosition position = document.positionAt(offset);
+            QCOMPARE(document.offsetOf(position), offset);
+            QCOMPARE(document.text(MemoPosition{}, position), text.left(offset));
+        }
+        QCOMPARE(document.positionAt(-5), at(0, 0));
+        QCOMPARE(document.positionAt(text.size() + 5), document.end());
+    };
+    checkAll();
+    document.replace(at(1, 2), at(1, 2), QString::fromUtf8("\U0001F600\nx"));
+    checkAll();
+    document.replace(at(0, 0), at(0, 5), QString());
+    checkAll();
+    document.replace(at(3, 0), at(4, 2), QStringLiteral("\n\n"));
+    checkAll();
+    document.undo();
+    checkAll();
+    QVERIFY(document.appendFile(file("more.txt", "more\r\n")));
+    checkAll();
+}
+
+namespace {
+
+// The text a replacement gives when made on the whole text at once: every break a '\n', and
+// never between the halves of a pair.
+void replacePlain(QString& text, qsizetype from, qsizetype to, QString inserted)
+{
+    const auto outOfPair = [&text](qsizetype at) {
+        return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() &&
+                       text[at].isLowSurrogate()
+                   ? at - 1
+                   : at;
+    };
+    from = outOfPair(from);
+    to = outOfPair(to);
+    inserted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar breaks :
+         {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        inserted.replace(breaks, QLatin1Char('\n'));
+    text.replace(std::min(from, to), std::abs(to - from), inserted);
+}
+
+} // namespace
+
+void TestMemoDocument::randomEditsFollowThePlainText()
+{
+    const QStringList pieces{"a",
+                             QString::fromUtf8("\u00E9"),
+                             "\n",
+                             "\r\n",
+                             "\r",
+                             QString::fromUtf8("\u2029"),
+                             QString::fromUtf8("\u240A"),
+                             QString::fromUtf8("\U0001F600"),
+                             QString::fromUtf8("\u03A9")};
+    QRandomGenerator random(808);
+    for (int run = 0; run < 20; ++run) {
+        MemoDocument document;
+        QVERIFY(document.appendFile(file("in.txt", "ab\r\ncd\nef\r\r\n\xe9\r\n")));
+        const QString loaded = document.text();
+        QString plain = loaded;
+        for (int edit = 0; edit < 60; ++edit) {
+            if (random.bounded(8) == 0)
+                document.closeUndoStep();
+            const qsizetype from = random.bounded(plain.size() + 1);
+            const qsizetype to = random.bounded(4) == 0 ? random.bounded(plain.size() + 1) : from;
+            QString inserted;
+            for (int i = random.bounded(3); i > 0; --i)
+                inserted += pieces[random.bounded(pieces.size())];
+            document.replace(document.positionAt(from), document.positionAt(to), inserted,
+                             random.bounded(2) == 0);
+            replacePlain(plain, from, to, inserted);
+            QCOMPARE(document.text(), plain);
+            QCOMPARE(document.characterCount(), plain.size());
+            const qsizetype offset = random.bounded(plain.size() + 1);
+            QCOMPARE(document.offsetOf(document.positionAt(offset)), offset);
+        }
+        while (document.canUndo())
+            document.undo();
+        QCOMPARE(document.text(), loaded);
+        while (document.canRedo())
+            document.redo();
+        QCOMPARE(document.text(), plain);
+    }
+}
+
+void TestMemoDocument::positionsAreClamped_data()
+{
+    QTest::addColumn<MemoPosition>("position");
+    QTest::addColumn<MemoPosition>("clamped");
+    // The box holds "a😀b" and "cd".
+    QTest::newRow("inside") << at(1, 1) << at(1, 1);
+    QTest::newRow("before the first row") << at(-1, 1) << at(0, 1);
+    QTest::newRow("before a row's start") << at(1, -3) << at(1, 0);
+    QTest::newRow("past a row's end") << at(1, 9) << at(1, 2);
+    QTest::newRow("past the last row") << at(7, 1) << at(1, 1);
+    QTest::newRow("between the halves of a pair") << at(0, 2) << at(0, 1);
+    QTest::newRow("after a pair") << at(0, 3) << at(0, 3);
+    QTest::newRow("a row's end") << at(0, 4) << at(0, 4);
+}
+
+void TestMemoDocument::positionsAreClamped()
+{
+    QFETCH(MemoPosition, position);
+    QFETCH(MemoPosition, clamped);
+    MemoDocument document;
+    document.setText(QString::fromUtf8("a\U0001F600b\ncd"));
+    QCOMPARE(document.clamped(position), clamped);
+    QCOMPARE(document.end(), at(1, 2));
+}
+
+QTEST_GUILESS_MAIN(TestMemoDocument)
+#include "tst_memodocument.moc"

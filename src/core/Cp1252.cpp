@@ -41,10 +41,16 @@ bool canHold(char16_t unit)
 
 QString toUnicode(BytesView bytes)
 {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (unsigned char byte : bytes)
-        *out++ = QChar(codePoint(byte));
+    // Qt widens Latin-1 many bytes a step; only bytes 0x80 to 0x9F differ from it.
+    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    QChar* out = nullptr;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (byte[i] - 0x80u < 0x20u) {
+            out = out ? out : text.data();
+            out[i] = QChar(codePoint(byte[i]));
+        }
+    }
     return text;
 }
 

@@ -18,6 +18,8 @@ namespace {
 // The space between the frame and the text, as in the standard text boxes.
 constexpr qreal Margin = 4;
 constexpr int WheelLines = 3;
+// How far from a position words are looked for, and how much of a long row input methods see.
+constexpr qsizetype WordReach = 1024;
 
 bool isWordCharacter(QChar c)
 {
@@ -199,30 +201,38 @@ MemoPosition MemoBox::nextCharacter(MemoPosition position) const
     return document_.clamped(next);
 }
 
+QString MemoBox::textNear(MemoPosition position, qsizetype* start) const
+{
+    *start = std::max<qsizetype>(0, position.column - WordReach);
+    return document_.rowText(position.row, *start, position.column + WordReach - *start);
+}
+
 MemoPosition MemoBox::previousWord(MemoPosition position)
 {
     if (position.column == 0)
         return previousCharacter(position);
-    const QString& text = layout_.rowText(position.row);
-    qsizetype column = position.column;
-    while (column > 0 && !isWordCharacter(text.at(column - 1)))
-        --column;
-    while (column > 0 && isWordCharacter(text.at(column - 1)))
-        --column;
-    return {position.row, column};
+    qsizetype start = 0;
+    const QString text = textNear(position, &start);
+    qsizetype at = position.column - start;
+    while (at > 0 && !isWordCharacter(text.at(at - 1)))
+        --at;
+    while (at > 0 && isWordCharacter(text.at(at - 1)))
+        --at;
+    return {position.row, start + at};
 }
 
 MemoPosition MemoBox::nextWord(MemoPosition position)
 {
-    const QString& text = layout_.rowText(position.row);
-    if (position.column >= text.size())
+    if (position.column >= document_.rowLength(position.row))
         return nextCharacter(position);
-    qsizetype column = position.column;
-    while (column < text.size() && isWordCharacter(text.at(column)))
-        ++column;
-    while (column < text.size() && !isWordCharacter(text.at(column)))
-        ++column;
-    return {position.row, column};
+    qsizetype start = 0;
+    const QString text = textNear(position, &start);
+    qsizetype at = position.column - start;
+    while (at < text.size() && isWordCharacter(text.at(at)))
+        ++at;
+    while (at < text.size() && !isWordCharacter(text.at(at)))
+        ++at;
+    return {position.row, start + at};
 }
 
 bool MemoBox::moveByKey(QKeyEvent* event)
@@ -503,13 +513,16 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const MemoPosition at = positionAt(event->position().toPoint());
-    const QString& text = layout_.rowText(at.row);
-    qsizetype start = at.column;
-    qsizetype end = at.column;
+    qsizetype first = 0;
+    const QString text = textNear(at, &first);
+    qsizetype start = at.column - first;
+    qsizetype end = start;
     while (start > 0 && isWordCharacter(text.at(start - 1)))
         --start;
     while (end < text.size() && isWordCharacter(text.at(end)))
         ++end;
+    start += first;
+    end += first;
     anchor_ = {at.row, start};
     moveCursor({at.row, end}, true);
 }
@@ -612,6 +625,9 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event)
 QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto& self = const_cast<MemoBox&>(*this); // laying out is caching, not a change of the box
+    const auto surroundingStart = [this] {
+        return std::max<qsizetype>(0, cursor_.column - WordReach);
+    };
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -623,12 +639,18 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
     }
     case Qt::ImFont:
         return font();
+    // Input methods see the caret's row, or the part of a long row around the caret.
     case Qt::ImCursorPosition:
-        return static_cast<int>(cursor_.column);
-    case Qt::ImAnchorPosition:
-        return static_cast<int>(anchor_.row == cursor_.row ? anchor_.column : cursor_.column);
-    case Qt::ImSurroundingText:
-        return self.layout_.rowText(cursor_.row);
+        return static_cast<int>(cursor_.column - surroundingStart());
+    case Qt::ImAnchorPosition: {
+        const MemoPosition anchor = anchor_.row == cursor_.row ? anchor_ : cursor_;
+        return static_cast<int>(
+            std::clamp(anchor.column - surroundingStart(), qsizetype(0), 2 * WordReach));
+    }
+    case Qt::ImSurroundingText: {
+        qsizetype start = 0;
+        return textNear(cursor_, &start);
+    }
     case Qt::ImCurrentSelection:
         return anchor_.row == cursor_.row ? selectedText() : QString();
     case Qt::ImAbsolutePosition:

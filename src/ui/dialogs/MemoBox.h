@@ -54,7 +54,7 @@ public:
     void ensureCursorVisible();
 
     // The colours a row is drawn in, from the box's highlighter.
-    const QList<QTextLayout::FormatRange>& rowFormats(qsizetype row)
+    QList<QTextLayout::FormatRange> rowFormats(qsizetype row)
     {
         return layout_.formatsOf(document_.clamped({row, 0}).row);
     }
@@ -105,6 +105,8 @@ private:
     MemoPosition nextCharacter(MemoPosition position) const;
     MemoPosition previousWord(MemoPosition position);
     MemoPosition nextWord(MemoPosition position);
+    // The row's text around a position, as far as a word is looked for, and where it starts.
+    QString textNear(MemoPosition position, qsizetype* start) const;
     int visibleLines() const;
     QRectF textArea() const;
     void scrollBy(int lines);

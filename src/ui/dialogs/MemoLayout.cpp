@@ -17,19 +17,18 @@ constexpr qsizetype KeptRows = 400;
 // Tab stops every this many pixels, as in the standard text boxes.
 constexpr qreal TabStop = 80;
 
-std::vector<qsizetype> segmentStarts(const QString& text)
+// Where the segments of a row of `length` units start; `window(from, count)` gives its text
+// there, so that a long row is looked at only near its cuts.
+template <class Window> std::vector<qsizetype> segmentStarts(qsizetype length, Window window)
 {
     std::vector<qsizetype> starts{0};
-    const qsizetype size = text.size();
-    for (qsizetype start = 0; size - start > MemoLayout::SegmentLength;) {
+    for (qsizetype start = 0; length - start > MemoLayout::SegmentLength;) {
         qsizetype cut = start + MemoLayout::SegmentLength;
-        for (qsizetype i = cut; i > cut - BlankSearch; --i) {
-            if (text.at(i - 1) == QLatin1Char(' ')) {
-                cut = i;
-                break;
-            }
-        }
-        if (text.at(cut - 1).isHighSurrogate())
+        const QString near = window(cut - BlankSearch, BlankSearch);
+        const qsizetype blank = near.lastIndexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            cut = cut - BlankSearch + blank + 1;
+        else if (near.back().isHighSurrogate())
             --cut; // never between the halves of a character
         starts.push_back(cut);
         start = cut;
@@ -39,18 +38,22 @@ std::vector<qsizetype> segmentStarts(const QString& text)
 
 } // namespace
 
+// A row's text and colours are kept whole unless it is long: then each segment is decoded and
+// coloured on its own when it is first seen.
 struct MemoLayout::RowLayout
 {
     qsizetype index = 0;
-    QString text;
-    QList<QTextLayout::FormatRange> formats;
+    qsizetype length = 0;
+    bool whole = true;
+    QString text;                            // when whole
+    QList<QTextLayout::FormatRange> formats; // when whole
     std::vector<qsizetype> starts;
     std::vector<std::unique_ptr<QTextLayout>> segments; // laid out when first seen
 
     qsizetype segmentEnd(int segment) const
     {
         const auto next = static_cast<std::size_t>(segment) + 1;
-        return next < starts.size() ? starts[next] : text.size();
+        return next < starts.size() ? starts[next] : length;
     }
 };
 
@@ -123,10 +126,16 @@ MemoLayout::RowLayout& MemoLayout::rowLayout(qsizetype row)
     if (!slot) {
         slot = std::make_unique<RowLayout>();
         slot->index = row;
-        slot->text = document_.rowText(row);
-        if (highlighter_)
-            slot->formats = highlighter_->formats(slot->text);
-        slot->starts = segmentStarts(slot->text);
+        slot->length = document_.rowLength(row);
+        slot->whole = slot->length <= LongRow;
+        if (slot->whole) {
+            slot->text = document_.rowText(row);
+            if (highlighter_)
+                slot->formats = highlighter_->formats(slot->text);
+        }
+        slot->starts = segmentStarts(slot->length, [&](qsizetype from, qsizetype count) {
+            return slot->whole ? slot->text.mid(from, count) : document_.rowText(row, from, count);
+        });
         slot->segments.resize(slot->starts.size());
     }
     return *slot;
@@ -168,6 +177,24 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
     }
     layout->endLayout();
     return *layout;
+}
+
+QList<QTextLayout::FormatRange> MemoLayout::segmentFormats(const RowLayout& row, int segment,
+                                                           const QString& text) const
+{
+    if (!row.whole)
+        return highlighter_ ? highlighter_->formats(text) : QList<QTextLayout::FormatRange>();
+    const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
+    const qsizetype end = row.segmentEnd(segment);
+    QList<QTextLayout::FormatRange> formats;
+    for (const QTextLayout::FormatRange& range : row.formats) {
+        const qsizetype from = std::max<qsizetype>(range.start, start);
+        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+        if (from < to)
+            formats.append(
+                {static_cast<int>(from - start), static_cast<int>(to - from), range.format});
+    }
+    return formats;
 }
 
 int MemoLayout::lineCount(qsizetype row, int segment)
@@ -290,20 +317,26 @@ MemoPosition MemoLayout::endOf(const MemoLine& line)
     if (!textLine.isValid() || line.line + 1 == layout.lineCount())
         return {line.row, row.segmentEnd(line.segment)};
     // A wrapped line ends before the blank it was broken at.
-    qsizetype end = row.starts[line.segment] + textLine.textStart() + textLine.textLength();
-    if (end > 0 && row.text.at(end - 1).isSpace())
-        --end;
-    return {line.row, end};
+    const int end = textLine.textStart() + textLine.textLength();
+    const bool blank = end > 0 && layout.text().at(end - 1).isSpace();
+    return {line.row, row.starts[line.segment] + end - (blank ? 1 : 0)};
 }
 
-const QString& MemoLayout::rowText(qsizetype row)
+QList<QTextLayout::FormatRange> MemoLayout::formatsOf(qsizetype row)
 {
-    return rowLayout(row).text;
-}
-
-const QList<QTextLayout::FormatRange>& MemoLayout::formatsOf(qsizetype row)
-{
-    return rowLayout(row).formats;
+    RowLayout& layout = rowLayout(row);
+    if (layout.whole)
+        return layout.formats;
+    QList<QTextLayout::FormatRange> formats;
+    for (int segment = 0; segment < static_cast<int>(layout.starts.size()); ++segment) {
+        const qsizetype start = layout.starts[static_cast<std::size_t>(segment)];
+        const QTextLayout& segmentText = segmentLayout(layout, segment);
+        for (QTextLayout::FormatRange range : segmentText.formats()) {
+            range.start += static_cast<int>(start);
+            formats.append(range);
+        }
+    }
+    return formats;
 }
 
 QList<QTextLayout::FormatRange> MemoLayout::selectionFormats(const RowLayout& row, int segment,
@@ -342,7 +375,7 @@ void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPo
 {
     QTextLayout& layout = segmentLayout(row, segment);
     const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
-    const bool lastSegment = row.segmentEnd(segment) == row.text.size();
+    const bool lastSegment = row.segmentEnd(segment) == row.length;
     // A selection that goes on past the row takes its line break along.
     if (lastSegment && state.selectionStart.row <= row.index && row.index < state.selectionEnd.row)
         drawSelectedBreak(painter, layout, origin, state);

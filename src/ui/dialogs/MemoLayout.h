@@ -45,6 +45,9 @@ class MemoLayout
 {
 public:
     static constexpr qsizetype SegmentLength = 8192;
+    // Rows longer than this are decoded and coloured segment by segment, as they are seen: a
+    // placeholder cut by a segment's end is coloured as its two parts read alone.
+    static constexpr qsizetype LongRow = 4 * SegmentLength;
 
     explicit MemoLayout(const MemoDocument& document);
     ~MemoLayout();
@@ -77,9 +80,8 @@ public:
     // Where the line starts and ends in the text.
     MemoPosition startOf(const MemoLine& line);
     MemoPosition endOf(const MemoLine& line);
-    // The shown text of a row (cached while it is laid out), and the colours it is drawn in.
-    const QString& rowText(qsizetype row);
-    const QList<QTextLayout::FormatRange>& formatsOf(qsizetype row);
+    // The colours a row is drawn in (for a long row, every segment laid out to tell).
+    QList<QTextLayout::FormatRange> formatsOf(qsizetype row);
 
     // Draws the lines from `top` down into `area`.
     void draw(QPainter& painter, MemoLine top, const QRectF& area, const MemoPaintState& state);
@@ -88,6 +90,8 @@ private:
     struct RowLayout;
     RowLayout& rowLayout(qsizetype row);
     QTextLayout& segmentLayout(RowLayout& row, int segment);
+    QList<QTextLayout::FormatRange> segmentFormats(const RowLayout& row, int segment,
+                                                   const QString& text) const;
     int lineCount(qsizetype row, int segment);
     int segmentOf(const RowLayout& row, qsizetype column) const;
     QList<QTextLayout::FormatRange> selectionFormats(const RowLayout& row, int segment,

@@ -58,6 +58,15 @@ QString MemoDocument::rowText(qsizetype row) const
     return row >= 0 && row < rows_->count() ? rows_->text(row) : QString();
 }
 
+QString MemoDocument::rowText(qsizetype row, qsizetype column, qsizetype count) const
+{
+    if (row < 0 || row >= rows_->count())
+        return QString();
+    const qsizetype length = rows_->length(row);
+    column = std::clamp<qsizetype>(column, 0, length);
+    return rows_->part(row, column, std::clamp<qsizetype>(count, 0, length - column));
+}
+
 qsizetype MemoDocument::rowLength(qsizetype row) const
 {
     return row >= 0 && row < rows_->count() ? rows_->length(row) : 0;

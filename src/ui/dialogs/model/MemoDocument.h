@@ -56,6 +56,8 @@ public:
     qsizetype rowCount() const;
     // The row as shown: Windows-1252 decoded, lone LFs as their mark.
     QString rowText(qsizetype row) const;
+    // Up to `count` units of rowText(row) from `column`, decoding only those.
+    QString rowText(qsizetype row, qsizetype column, qsizetype count) const;
     // UTF-16 units of rowText(row), without building it.
     qsizetype rowLength(qsizetype row) const;
     // The whole text: rows joined by '\n'.

@@ -8,6 +8,7 @@
 #include "core/IoError.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -36,13 +37,43 @@ void readContent(InputFile& file, ByteStore& store)
     }
 }
 
+// The bit index of the mark of the byte that comes first in memory.
+int firstMarkedByte(std::uint64_t marks)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_clzll(marks);
+#else
+    return __builtin_ctzll(marks);
+#endif
+}
+
+// The first CR in [begin, end), or null. Lines are short, so a library search per line would
+// spend more on starting than on searching: this looks at eight bytes a step instead.
+const char* nextCr(const char* begin, const char* end)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    constexpr std::uint64_t Crs = Ones * '\r';
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, 8);
+        word ^= Crs; // a CR is now a zero byte
+        // The lowest marked byte is the first zero byte; marks above it may be false.
+        const std::uint64_t zeros = (word - Ones) & ~word & Highs;
+        if (zeros != 0)
+            return begin + (firstMarkedByte(zeros) >> 3);
+    }
+    for (; begin < end; ++begin)
+        if (*begin == '\r')
+            return begin;
+    return nullptr;
+}
+
 std::size_t countLineEnds(const char* begin, const char* end)
 {
     std::size_t count = 0;
-    while ((begin = static_cast<const char*>(std::memchr(begin, '\r', end - begin)))) {
+    for (; (begin = nextCr(begin, end)) != nullptr; ++begin)
         ++count;
-        ++begin;
-    }
     return count;
 }
 
@@ -77,7 +108,7 @@ void MemoDocument::Rows::appendLines(std::size_t start, bool withLastPiece)
     if (!keepsLastRow)
         rows_.pop_back();
     const qsizetype first = count();
-    while (const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin))) {
+    while (const char* cr = nextCr(begin, end)) {
         rows_.push_back(Row{begin - base, cr - begin});
         begin = afterLineEnd(cr, end);
     }

@@ -321,6 +321,8 @@ bool MemoBox::editByKey(QKeyEvent* event)
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
                event->matches(QKeySequence::InsertLineSeparator)) {
         edit(selectionStart(), selectionEnd(), QStringLiteral("\n"));
+    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        popUpContextMenu(caretPoint()); // the menu key of keyboards without one
     } else if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
         // Qt gives a text box no text for a key pressed with Ctrl: the tab is typed here.
         edit(selectionStart(), selectionEnd(), QStringLiteral("\t"), true);
@@ -565,9 +567,23 @@ QMenu* MemoBox::createStandardContextMenu()
 
 void MemoBox::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard the menu opens at the caret, not wherever the mouse happens to be.
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    popUpContextMenu(byKeyboard ? caretPoint() : event->globalPos());
+}
+
+QPoint MemoBox::caretPoint()
+{
+    ensureCursorVisible();
+    const QRect caret = characterRect(cursor_);
+    return viewport()->mapToGlobal(caret.isEmpty() ? QPoint() : caret.bottomLeft());
+}
+
+void MemoBox::popUpContextMenu(const QPoint& at)
+{
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
 }
 
 void MemoBox::focusInEvent(QFocusEvent* event)

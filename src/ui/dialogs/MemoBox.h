@@ -111,6 +111,8 @@ private:
     QRectF textArea() const;
     void scrollBy(int lines);
     void restartBlink();
+    QPoint caretPoint();
+    void popUpContextMenu(const QPoint& at);
     void announceCursor();
 
     MemoDocument document_;

@@ -9,9 +9,9 @@
 
 namespace {
 
-// How far either side of an offset a word is looked for: a "word" longer than this (a line of
-// megabytes without a blank) is read in pieces rather than built whole.
-constexpr qsizetype WordReach = 1024;
+// Words are looked for within blocks of a row this long, so that a line of megabytes without a
+// blank is read in pieces rather than built whole; a word across a block's edge is two pieces.
+constexpr qsizetype WordBlock = 4096;
 
 int toInt(qsizetype value)
 {
@@ -224,8 +224,14 @@ MemoAccessible::Span MemoAccessible::wordAt(qsizetype offset) const
     const qsizetype length = document().rowLength(at.row);
     if (at.column >= length) // the line break is a unit of its own
         return at.row + 1 < document().rowCount() ? Span{offset, offset + 1} : Span{};
-    const MemoPosition from = document().clamped({at.row, at.column - WordReach});
-    const MemoPosition to = document().clamped({at.row, at.column + WordReach});
+    // A block edge in the middle of a pair moves back before it: the pair is the next block's.
+    const qsizetype block = at.column / WordBlock * WordBlock;
+    MemoPosition from = document().clamped({at.row, block});
+    MemoPosition to = document().clamped({at.row, block + WordBlock});
+    if (to.column <= at.column) {
+        from = to;
+        to = document().clamped({at.row, block + 2 * WordBlock});
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, document().text(from, to));
     finder.setPosition(at.column - from.column);
     const qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();

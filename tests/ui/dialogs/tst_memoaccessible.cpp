@@ -185,6 +185,7 @@ private slots:
     void textAfterOffset_data();
     void textAfterOffset();
     void aWrappedRowIsReadLineByLineAsDrawn();
+    void aLongWordIsReadInPiecesThatTileIt();
     void caretAndSelectionSetAreSeenInTheBox();
     void selectionMadeInTheBoxIsRead();
     void characterRectsAreOnScreenAndPointBack();
@@ -397,6 +398,39 @@ void TestMemoAccessible::aWrappedRowIsReadLineByLineAsDrawn()
     }
     QCOMPARE(all, row);
     QCOMPARE(text->textAtOffset(40, QAccessible::ParagraphBoundary, &start, &end), row);
+}
+
+void TestMemoAccessible::aLongWordIsReadInPiecesThatTileIt()
+{
+    ShownViewer shown;
+    QVERIFY(shown.ready());
+    // A pair of surrogates across the first place a long word is cut.
+    const QString pair = QStringLiteral("\U0001F600");
+    const QString row = QString(4095, u'x') + pair + QString(5000, u'y') + QStringLiteral(" end");
+    shown.box->setPlainText(row);
+    QAccessibleTextInterface* text = shown.text;
+
+    int start = -1;
+    int end = -1;
+    const QString aroundPair = text->textAtOffset(4096, QAccessible::WordBoundary, &start, &end);
+    QVERIFY2(start <= 4095 && end >= 4097, qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
+    QVERIFY(aroundPair.contains(pair));
+
+    QStringList pieces;
+    int at = 0;
+    while (at < row.size()) {
+        pieces << text->textAtOffset(at, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(start, at);
+        QVERIFY(end > start);
+        QVERIFY(pieces.last().size() <= 4097);
+        int nextStart = -1;
+        text->textAfterOffset(at, QAccessible::WordBoundary, &nextStart, &end);
+        QCOMPARE(nextStart, end == -1 ? -1 : start + int(pieces.last().size()));
+        at = start + int(pieces.last().size());
+    }
+    QCOMPARE(pieces.join(QString()), row);
+    QVERIFY(pieces.size() >= 4);
+    QCOMPARE(pieces.last(), QStringLiteral("end"));
 }
 
 void TestMemoAccessible::caretAndSelectionSetAreSeenInTheBox()

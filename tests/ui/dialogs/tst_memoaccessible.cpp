@@ -607,6 +607,8 @@ void TestMemoAccessible::editsAreAnnouncedWithWhatChanged_data()
         << 16 << 16 << QStringLiteral("\r") << QStringList{"+16 \n"};
     QTest::newRow("undo of typing")
         << 25 << 25 << QStringLiteral("Q^") << QStringList{"+25 Q", "-25 Q"};
+    QTest::newRow("undo of a line break, the caret a row below")
+        << 16 << 16 << QStringLiteral("\r^") << QStringList{"+16 \n", "-16 \n"};
     QTest::newRow("selection over rows deleted")
         << 6 << 27 << QStringLiteral("\b") << QStringList{"-6 beta\ngamma, delta\n\nla"};
 }

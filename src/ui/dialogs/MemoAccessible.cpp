@@ -26,6 +26,33 @@ QAccessibleInterface* createForTextBox(const QString& className, QObject* object
     return box ? new MemoAccessible(box) : nullptr;
 }
 
+// What an edit changed between two versions of a text: what lies between the start and the end
+// they share, never cutting a pair of surrogates.
+struct Difference
+{
+    qsizetype start = 0;
+    QString removed;
+    QString inserted;
+};
+
+Difference differenceOf(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype same = 0;
+    while (same < shorter && before.at(same) == after.at(same))
+        ++same;
+    if (same > 0 && before.at(same - 1).isHighSurrogate())
+        --same;
+    qsizetype sameEnd = 0;
+    while (sameEnd < shorter - same &&
+           before.at(before.size() - 1 - sameEnd) == after.at(after.size() - 1 - sameEnd))
+        ++sameEnd;
+    if (sameEnd > 0 && before.at(before.size() - sameEnd).isLowSurrogate())
+        --sameEnd;
+    return {same, before.mid(same, before.size() - same - sameEnd),
+            after.mid(same, after.size() - same - sameEnd)};
+}
+
 } // namespace
 
 MemoAccessible::MemoAccessible(MemoBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -42,27 +69,18 @@ void MemoAccessible::install()
 void MemoAccessible::announceTextChange(QObject* box, qsizetype at, const QString& before,
                                         const QString& after)
 {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype same = 0;
-    while (same < shorter && before.at(same) == after.at(same))
-        ++same;
-    qsizetype sameEnd = 0;
-    while (sameEnd < shorter - same &&
-           before.at(before.size() - 1 - sameEnd) == after.at(after.size() - 1 - sameEnd))
-        ++sameEnd;
-    const QString removed = before.mid(same, before.size() - same - sameEnd);
-    const QString inserted = after.mid(same, after.size() - same - sameEnd);
-    const int position = toInt(at + same);
-    if (removed.isEmpty() && inserted.isEmpty())
+    const Difference difference = differenceOf(before, after);
+    const int position = toInt(at + difference.start);
+    if (difference.inserted.isEmpty() && difference.removed.isEmpty())
         return;
-    if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(box, position, removed);
+    if (difference.inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(box, position, difference.removed);
         QAccessible::updateAccessibility(&event);
-    } else if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(box, position, inserted);
+    } else if (difference.removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(box, position, difference.inserted);
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextUpdateEvent event(box, position, removed, inserted);
+        QAccessibleTextUpdateEvent event(box, position, difference.removed, difference.inserted);
         QAccessible::updateAccessibility(&event);
     }
 }

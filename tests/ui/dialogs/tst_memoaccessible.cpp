@@ -196,6 +196,7 @@ private slots:
     void editsAreAnnouncedWithWhatChanged();
     void caretAndSelectionMovesAreAnnounced();
     void aHugeChangeIsAnnouncedWithoutItsText();
+    void aReplacedPairOfSurrogatesIsToldWhole();
     void aMegabyteLineIsReadInSmallPieces();
 };
 
@@ -693,6 +694,21 @@ void TestMemoAccessible::aHugeChangeIsAnnouncedWithoutItsText()
     QTest::keyClick(shown.box, Qt::Key_X);
     QCOMPARE(textNotices(), QStringList{"11 ?"});
     QCOMPARE(shown.text->text(11, 17), QStringLiteral("gammxa"));
+}
+
+void TestMemoAccessible::aReplacedPairOfSurrogatesIsToldWhole()
+{
+    ShownViewer shown;
+    QVERIFY(shown.ready());
+    // Two faces that share their first half.
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString grin = QStringLiteral("\U0001F601");
+    shown.box->setPlainText(QStringLiteral("a") + smile + QStringLiteral("b"));
+    shown.text->setSelection(0, 1, 3);
+    LISTEN_OR_SKIP(shown.box);
+
+    shown.box->insertPlainText(grin);
+    QCOMPARE(textNotices(), QStringList{QStringLiteral("1 %1>%2").arg(smile, grin)});
 }
 
 void TestMemoAccessible::aMegabyteLineIsReadInSmallPieces()

@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
+#include "script/editor/TemplateEditor.h"
 #include "ui/dialogs/MemoAccessible.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/model/DialogParams.h"
@@ -178,6 +179,7 @@ private slots:
     void cleanup();
     void describedAsAMultiLineEditableText();
     void countsAndRangesAcrossRows();
+    void eachTemplateBoxAnswersForItself();
     void textAtOffset_data();
     void textAtOffset();
     void textBeforeOffset_data();
@@ -246,6 +248,44 @@ void TestMemoAccessible::countsAndRangesAcrossRows()
     QCOMPARE(text->text(5, 5), QString());
     QCOMPARE(text->text(9, 3), QString());
     QCOMPARE(text->text(25, 99), QStringLiteral("last\n"));
+}
+
+void TestMemoAccessible::eachTemplateBoxAnswersForItself()
+{
+    TempWorkspace folder;
+    folder.write("head.txt", "[head]\r\n");
+    folder.write("body.txt", "body %1\r\nmore\r\n");
+    folder.write("tail.txt", "");
+    DialogParams params;
+    params.EditorSection = "Template";
+    params.EditorLabel1 = "Head";
+    params.EditorLabel2 = "Body";
+    params.EditorLabel3 = "Tail";
+    params.EditorFile1 = "head.txt";
+    params.EditorFile2 = "body.txt";
+    params.EditorFile3 = "tail.txt";
+    TForm1 editor(params);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    const QString names[] = {"Head", "Body", "Tail"};
+    const QString texts[] = {"[head]\n", "body %1\nmore\n", ""};
+    MemoBox* boxes[] = {editor.Memo1, editor.Memo2, editor.Memo3};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(boxes[i]);
+        QVERIFY(access && access->textInterface() && access->editableTextInterface());
+        QCOMPARE(access->role(), QAccessible::EditableText);
+        QCOMPARE(access->text(QAccessible::Name), names[i]);
+        QAccessibleTextInterface* text = access->textInterface();
+        QCOMPARE(text->characterCount(), texts[i].size());
+        QCOMPARE(text->text(0, text->characterCount()), texts[i]);
+    }
+    // An edit through one box's interface is that box's alone.
+    QAccessible::queryAccessibleInterface(editor.Memo3)
+        ->editableTextInterface()
+        ->insertText(0, "x");
+    QCOMPARE(editor.Memo3->toPlainText(), QStringLiteral("x"));
+    QCOMPARE(editor.Memo2->toPlainText(), texts[1]);
 }
 
 namespace {

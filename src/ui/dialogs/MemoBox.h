@@ -19,6 +19,7 @@ class QMenu;
 class MemoBox : public QAbstractScrollArea
 {
     Q_OBJECT
+    friend class MemoAccessible; // reads lines as they are drawn, scrolls to text
 
 public:
     MemoBox(const QString& objectName, QWidget* parent);
@@ -113,6 +114,17 @@ private:
     void restartBlink();
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
+    void scrollToShow(MemoPosition position);
+    // The rows around the selection before an edit, kept only while a screen reader listens,
+    // so that the notice after it can say exactly what changed.
+    struct RowsBefore
+    {
+        qsizetype row = 0;
+        qsizetype count = 0; // 0: not kept (no reader, or too long to send)
+        QString text;
+    };
+    RowsBefore rowsAroundSelection() const;
+    void announceChange(const RowsBefore& before, const MemoChange& change);
     void announceCursor();
 
     MemoDocument document_;
@@ -125,4 +137,6 @@ private:
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;
+    MemoPosition announcedSelectionStart_;
+    MemoPosition announcedSelectionEnd_;
 };

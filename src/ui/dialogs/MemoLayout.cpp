@@ -148,23 +148,17 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
         return *layout;
     const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
     const qsizetype end = row.segmentEnd(segment);
-    layout = std::make_unique<QTextLayout>(row.text.mid(start, end - start), font_);
+    const QString text = row.whole ? row.text.mid(start, end - start)
+                                   : document_.rowText(row.index, start, end - start);
+    layout = std::make_unique<QTextLayout>(text, font_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(TabStop);
     layout->setTextOption(option);
-    QList<QTextLayout::FormatRange> formats;
-    for (const QTextLayout::FormatRange& range : row.formats) {
-        const qsizetype from = std::max<qsizetype>(range.start, start);
-        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
-        if (from < to)
-            formats.append(
-                {static_cast<int>(from - start), static_cast<int>(to - from), range.format});
-    }
-    layout->setFormats(formats);
+    layout->setFormats(segmentFormats(row, segment, text));
     const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
                              preeditAt_.column >= start &&
-                             (preeditAt_.column < end || end == row.text.size());
+                             (preeditAt_.column < end || end == row.length);
     if (preeditHere)
         layout->setPreeditArea(static_cast<int>(preeditAt_.column - start), preedit_);
     layout->beginLayout();
@@ -350,7 +344,7 @@ QList<QTextLayout::FormatRange> MemoLayout::selectionFormats(const RowLayout& ro
     const qsizetype start = row.starts[static_cast<std::size_t>(segment)];
     const qsizetype selected = std::max(from.row == row.index ? from.column : 0, start);
     const qsizetype selectedEnd =
-        std::min(to.row == row.index ? to.column : row.text.size(), row.segmentEnd(segment));
+        std::min(to.row == row.index ? to.column : row.length, row.segmentEnd(segment));
     if (selected < selectedEnd) {
         QTextCharFormat format;
         format.setBackground(state.palette.brush(QPalette::Highlight));

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts the editor on a small workspace on a virtual display with the accessibility bridge on,
-# and reads its controls back through a real accessibility bus, as a screen reader would.
+# and reads its controls and the help viewer's text back through a real accessibility bus, as a
+# screen reader would.
 # Skips (exit 77) when a piece of the desktop it needs is not installed.
 #
 # Usage: atspi-names.sh PROGRAM CHECKER
@@ -31,6 +32,7 @@ trap 'rm -rf "$work"' EXIT
 printf 'Bard\r\nMage\r\n' >"$work/Classi.zek"
 printf '1\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/BardGeneral.zek"
 printf '2\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/MageGeneral.zek"
+printf 'Welcome to the help\r\nPress OK to close.\r\n' >"$work/enhelp.txt"
 
 read_back() {
     (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads the running editor window through the accessibility bus, as a screen reader does, and
-checks that every control a person can reach has a name.
+checks that every control a person can reach has a name; then opens the English help and reads
+its text box: the text, its lines and words, where a character is, an edit.
 
 Usage: atspi_names.py APPLICATION_NAME
 """
@@ -33,6 +34,10 @@ def find_application(name, seconds):
     return None
 
 
+# The help file the workspace holds (atspi-names.sh writes it), as the box shows it.
+HELP_TEXT = "Welcome to the help\nPress OK to close.\n"
+
+
 def labels_of(node):
     names = []
     for relation in node.getRelationSet():
@@ -46,6 +51,73 @@ def walk(node, found):
     for child in node:
         if child is not None:
             walk(child, found)
+
+
+def wait_for(app, matches, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        nodes = []
+        walk(app, nodes)
+        found = [n for n in nodes if matches(n)]
+        if found:
+            return found[0]
+        time.sleep(0.5)
+    return None
+
+
+def open_help(app):
+    item = wait_for(app, lambda n: n.name == "General Help (English)", 10)
+    if item is None:
+        return False
+    # The help is a modal dialog: the press answers only once it closes, so do not wait for it.
+    pyatspi.setTimeout(1000, 1000)
+    try:
+        item.queryAction().doAction(0)
+    except Exception:  # the missing answer
+        pass
+    pyatspi.setTimeout(800, 15000)  # libatspi's own
+    return True
+
+
+def check_viewer_text(app):
+    if not open_help(app):
+        return ["no menu item 'General Help (English)'"]
+    box = wait_for(app, lambda n: n.name == "Text" and n.getRole() == pyatspi.ROLE_TEXT, 20)
+    if box is None:
+        return ["the help viewer's text box is not on the bus"]
+    failures = []
+
+    def expect(what, got, wanted):
+        if got != wanted:
+            failures.append(f"viewer box {what}: {got!r} instead of {wanted!r}")
+
+    states = box.getState()
+    for state in (pyatspi.STATE_MULTI_LINE, pyatspi.STATE_EDITABLE, pyatspi.STATE_FOCUSABLE):
+        if not states.contains(state):
+            failures.append(f"viewer box is not {pyatspi.stateToString(state)}")
+    text = box.queryText()
+    expect("character count", text.characterCount, len(HELP_TEXT))
+    expect("text", text.getText(0, -1), HELP_TEXT)
+    expect("line at 3", tuple(text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_LINE_START)),
+           ("Welcome to the help\n", 0, 20))
+    expect("line after 3", tuple(text.getTextAfterOffset(3, pyatspi.TEXT_BOUNDARY_LINE_START)),
+           ("Press OK to close.\n", 20, 39))
+    expect("word at 9", tuple(text.getTextAtOffset(9, pyatspi.TEXT_BOUNDARY_WORD_START)),
+           ("to", 8, 10))
+    x, y, width, height = text.getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
+    if width <= 0 or height <= 0:
+        failures.append(f"viewer box: no extents for a character on screen ({width} x {height})")
+    expect("offset at the middle of character 1",
+           text.getOffsetAtPoint(x + width // 2, y + height // 2, pyatspi.DESKTOP_COORDS), 1)
+    box.queryEditableText().insertText(0, "Hi ", 3)
+    expect("text after an insert", text.getText(0, 12), "Hi Welcome t")
+    text.addSelection(3, 10)
+    expect("selection", tuple(text.getSelection(0)), (3, 10))
+
+    print(f"viewer box: role {box.getRoleName()!r}, name {box.name!r}, "
+          f"states {sorted(pyatspi.stateToString(s) for s in states.getStates())}, "
+          f"interfaces {sorted(box.get_interfaces())}, {text.characterCount} characters")
+    return failures
 
 
 def main():
@@ -84,6 +156,7 @@ def main():
         failures.append("'Script for all classes' is not reported as the default button")
 
     print(f"{len(nodes)} accessible objects, {len(controls)} controls, {len(checks)} check boxes")
+    failures += check_viewer_text(app)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/MemoDocument.h"
+
+#include <QAccessibleWidget>
+
+class MemoBox;
+
+// What a screen reader sees of a text box: its text by offsets into the whole text (rows joined
+// by '\n'), the caret, the selection, where each character is drawn, and edits that go through
+// the box as undoable steps. Every answer reads only the rows it needs, so a box holding a file
+// of hundreds of megabytes answers as fast as a small one.
+//
+// Text units: a character (a surrogate pair is one), a word as Unicode word boundaries cut it
+// within a row (a run of blanks or punctuation is a unit too, the row's line break one of its
+// own), a line as drawn on screen (a wrapped row gives several; the last one of a row takes its
+// line break), a sentence read as that line, a paragraph as a row with its line break.
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    // The most text a single answer or notice carries unasked: more would be megabytes built
+    // for a reader that wanted a glance (the value) or a word (a change notice).
+    static constexpr qsizetype AnnouncedTextLimit = 64 * 1024;
+
+    explicit MemoAccessible(MemoBox* box);
+
+    // Makes every text box answer through this class; the first call does it, later ones do
+    // nothing.
+    static void install();
+    // Tells screen readers what an edit changed between `before` and `after`, two versions of the
+    // text from offset `at` on: only the part that differs, as a removal, an insertion or both.
+    static void announceTextChange(QObject* box, qsizetype at, const QString& before,
+                                   const QString& after);
+    // Tells them that the text changed from offset `at` on, too much to send.
+    static void announceUnknownChange(QObject* box, qsizetype at);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text type) const override;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    int characterCount() const override;
+
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    // A piece of the text as offsets; `start` < 0 when there is none.
+    struct Span
+    {
+        qsizetype start = -1;
+        qsizetype end = -1;
+        bool valid() const { return start >= 0; }
+    };
+
+    MemoBox* box() const;
+    const MemoDocument& document() const;
+    MemoPosition positionAt(qsizetype offset) const;
+    qsizetype offsetOf(MemoPosition position) const;
+    qsizetype normalized(int offset) const;
+
+    Span unitAt(qsizetype offset, QAccessible::TextBoundaryType type) const;
+    Span characterAt(qsizetype offset) const;
+    Span wordAt(qsizetype offset) const;
+    Span lineAt(qsizetype offset) const;
+    Span rowAt(qsizetype offset) const;
+    qsizetype rowBreakEnd(qsizetype row) const;
+    QString textOf(Span span, int* startOffset, int* endOffset) const;
+};

@@ -287,9 +287,12 @@ MemoPosition MemoLayout::endOf(const MemoLine& line)
     RowLayout& row = rowLayout(line.row);
     QTextLayout& layout = segmentLayout(row, line.segment);
     const QTextLine textLine = layout.lineAt(line.line);
-    if (!textLine.isValid() || line.line + 1 == layout.lineCount())
+    const bool lastOfRow =
+        line.line + 1 == layout.lineCount() && row.segmentEnd(line.segment) == row.text.size();
+    if (!textLine.isValid() || lastOfRow)
         return {line.row, row.segmentEnd(line.segment)};
-    // A wrapped line ends before the blank it was broken at.
+    // A wrapped line ends before the blank it was broken at; so does a segment's last line, whose
+    // end is the next segment's first place.
     qsizetype end = row.starts[line.segment] + textLine.textStart() + textLine.textLength();
     if (end > 0 && row.text.at(end - 1).isSpace())
         --end;

@@ -147,7 +147,19 @@ void MemoBox::ensureCursorVisible()
 void MemoBox::scrollBy(int lines)
 {
     layout_.move(top_, lines);
+    keepLastLineAtBottom();
     viewport()->update();
+}
+
+void MemoBox::keepLastLineAtBottom()
+{
+    // Scrolled past the end, the box would show a last line alone at its top, or nothing.
+    const int below = visibleLines() - 1;
+    MemoLine bottom = top_;
+    if (layout_.move(bottom, below) < below) {
+        top_ = layout_.lastLine();
+        layout_.move(top_, -below);
+    }
 }
 
 void MemoBox::moveCursor(MemoPosition position, bool keepAnchor)
@@ -253,7 +265,7 @@ bool MemoBox::moveByKey(QKeyEvent* event)
          [this](bool keep) { moveVertically(-1, keep); }},
         {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage,
          [this](bool keep) {
-             layout_.move(top_, visibleLines() - 1);
+             scrollBy(visibleLines() - 1);
              moveVertically(visibleLines() - 1, keep);
          }},
         {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
@@ -459,6 +471,7 @@ void MemoBox::resizeEvent(QResizeEvent* event)
     const MemoPosition topStart = layout_.startOf(top_);
     layout_.setWidth(textArea().width());
     top_ = layout_.lineOf(topStart);
+    keepLastLineAtBottom();
 }
 
 void MemoBox::changeEvent(QEvent* event)

@@ -108,6 +108,7 @@ private:
     int visibleLines() const;
     QRectF textArea() const;
     void scrollBy(int lines);
+    void keepLastLineAtBottom();
     void restartBlink();
     void announceCursor();
 

@@ -614,6 +614,10 @@ void TestMemoBox::scrollingStopsWithTheLastLineAtTheBottom()
     QCOMPARE(box_->cursorPosition(), MemoPosition({99, 6}));
     QVERIFY(!box_->characterRect(tenBeforeLast).isEmpty());
     QVERIFY(caretOnScreen());
+
+    // A taller box shows more of the text above, not room below the end.
+    box_->resize(ViewerBoxSize.width(), 2 * ViewerBoxSize.height());
+    QVERIFY(!box_->characterRect({99 - 25, 0}).isEmpty());
 }
 
 void TestMemoBox::copyCutAndPasteRows()

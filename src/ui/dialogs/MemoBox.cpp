@@ -453,6 +453,8 @@ void MemoBox::selectAll()
 void MemoBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    // The lines of a segment above the first one shown stay out of the margin above it.
+    painter.setClipRect(QRectF(viewport()->rect()).adjusted(0, Margin, 0, 0));
     MemoPaintState state;
     state.selectionStart = selectionStart();
     state.selectionEnd = selectionEnd();

@@ -105,6 +105,7 @@ private slots:
     void doubleClickSelectsAWord();
     void wheelScrollsAndLeavesTheCaret();
     void scrollingStopsWithTheLastLineAtTheBottom();
+    void lineAboveTheTopLeavesTheMarginClean();
 
     void copyCutAndPasteRows();
     void pastedLineEndsSplitRows_data();
@@ -618,6 +619,26 @@ void TestMemoBox::scrollingStopsWithTheLastLineAtTheBottom()
     // A taller box shows more of the text above, not room below the end.
     box_->resize(ViewerBoxSize.width(), 2 * ViewerBoxSize.height());
     QVERIFY(!box_->characterRect({99 - 25, 0}).isEmpty());
+}
+
+void TestMemoBox::lineAboveTheTopLeavesTheMarginClean()
+{
+    // A wrapped row of letters that reach down to the bottom of their line, scrolled within.
+    setText(QStringLiteral("gjpqy ").repeated(1000));
+    QWheelEvent wheel(QPointF(20, 20), box_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box_->viewport(), &wheel);
+    QVERIFY(box_->characterRect({0, 0}).isEmpty());
+
+    const QImage scrolled = box_->viewport()->grab().toImage();
+    const QRgb base = box_->palette().color(QPalette::Base).rgb();
+    const int marginRows = box_->characterRect(box_->positionAt({20, 1})).top();
+    QVERIFY(marginRows > 0);
+    for (int y = 0; y < marginRows; ++y) {
+        for (int x = 0; x < scrolled.width(); ++x)
+            QVERIFY2(scrolled.pixel(x, y) == base,
+                     qPrintable(QStringLiteral("%1,%2 of %3").arg(x).arg(y).arg(marginRows)));
+    }
 }
 
 void TestMemoBox::copyCutAndPasteRows()

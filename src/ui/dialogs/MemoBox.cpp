@@ -531,12 +531,17 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void MemoBox::wheelEvent(QWheelEvent* event)
 {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps == 0) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
         event->ignore();
         return;
     }
-    scrollBy(-steps * WheelLines);
+    // Touchpads and smooth wheels send parts of a notch: they add up to whole lines.
+    constexpr int DeltaPerLine = 120 / WheelLines;
+    wheelDelta_ += delta;
+    const int lines = wheelDelta_ / DeltaPerLine;
+    wheelDelta_ -= lines * DeltaPerLine;
+    scrollBy(-lines);
     event->accept();
 }
 

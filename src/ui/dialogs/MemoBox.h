@@ -119,6 +119,7 @@ private:
     MemoPosition cursor_;
     MemoPosition anchor_;
     qreal wantedX_ = -1; // kept over moves up and down through shorter lines
+    int wheelDelta_ = 0; // the part of a line the wheel has turned
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;

@@ -104,6 +104,7 @@ private slots:
     void dragSelectsAndShiftClickExtends();
     void doubleClickSelectsAWord();
     void wheelScrollsAndLeavesTheCaret();
+    void smallWheelStepsAddUp();
     void scrollingStopsWithTheLastLineAtTheBottom();
     void lineAboveTheTopLeavesTheMarginClean();
 
@@ -597,6 +598,19 @@ void TestMemoBox::wheelScrollsAndLeavesTheCaret()
     press(box_.get(), QStringLiteral("Right"));
     QCOMPARE(box_->cursorPosition(), MemoPosition({1, 3}));
     QVERIFY(caretOnScreen());
+}
+
+void TestMemoBox::smallWheelStepsAddUp()
+{
+    // A touchpad or a smooth wheel sends an eighth of a notch at a time.
+    setText(numberedRows(100));
+    const QRect firstRow = box_->characterRect({0, 0});
+    for (int i = 0; i < 8; ++i) {
+        QWheelEvent wheel(QPointF(20, 20), box_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, -15), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+        QApplication::sendEvent(box_->viewport(), &wheel);
+    }
+    QCOMPARE(box_->characterRect({3, 0}).top(), firstRow.top());
 }
 
 void TestMemoBox::scrollingStopsWithTheLastLineAtTheBottom()

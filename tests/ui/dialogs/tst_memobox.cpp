@@ -92,6 +92,9 @@ private slots:
     void tabMovesTheFocusAndCtrlTabTypesATab_data();
     void tabMovesTheFocusAndCtrlTabTypesATab();
 
+    void clickInTheViewerGivesTheBoxTheFocus();
+    void aTinyBoxStillEdits();
+
     void keysMoveTheCaret_data();
     void keysMoveTheCaret();
     void homeAndEndStayOnTheScreenLineOfAWrappedRow();
@@ -350,6 +353,41 @@ void TestMemoBox::tabMovesTheFocusAndCtrlTabTypesATab()
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     QCOMPARE(memo->toPlainText(), textAfter);
     dialog->hide();
+}
+
+void TestMemoBox::clickInTheViewerGivesTheBoxTheFocus()
+{
+    TempWorkspace workspace;
+    workspace.write("view.txt", "first line\r\nsecond line\r\n");
+    box_.reset();
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    TForm5 viewer(params);
+    viewer.show();
+    QApplication::setActiveWindow(&viewer);
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    viewer.BBOk->setFocus();
+
+    MemoBox& memo = *viewer.Memo1;
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      memo.characterRect({1, 3}).center());
+    QCOMPARE(QApplication::focusWidget(), &memo);
+    QCOMPARE(memo.cursorPosition(), MemoPosition({1, 3}));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QCOMPARE(memo.document().rowText(1), QStringLiteral("secXond line"));
+    viewer.hide();
+}
+
+void TestMemoBox::aTinyBoxStillEdits()
+{
+    setText(QStringLiteral("one two\nthree"));
+    box_->resize(14, 14);
+    press(box_.get(), QStringLiteral("Ctrl+End, Up, Up, End, Down, Home, PgUp, PgDown"));
+    QTest::keyClicks(box_.get(), QStringLiteral("!"));
+    press(box_.get(), QStringLiteral("Ctrl+Home"));
+    QTest::keyClicks(box_.get(), QStringLiteral("?"));
+    QCOMPARE(box_->toPlainText(), QStringLiteral("?one two\nthree!"));
+    QVERIFY(!box_->characterRect(box_->cursorPosition()).isEmpty());
 }
 
 // Caret keys on two short rows and a third: the caret and the anchor afterwards (offsets).

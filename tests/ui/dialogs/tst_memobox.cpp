@@ -898,12 +898,13 @@ void TestMemoBox::preeditShowsWithoutEnteringText()
     QCOMPARE(box_->toPlainText(), QStringLiteral("ab"));
     QCOMPARE(box_->cursorPosition(), MemoPosition({0, 1}));
     QVERIFY(!box_->document().canUndo());
+    box_->setCursorPosition({0, 1});
     QVERIFY2(box_->viewport()->grab().toImage() != before, "the preedit is not shown");
 
     QInputMethodEvent cancelled(QString(), {});
     QApplication::sendEvent(box_.get(), &cancelled);
     QCOMPARE(box_->toPlainText(), QStringLiteral("ab"));
-    box_->setFocus(); // the caret drawn as before
+    box_->setCursorPosition({0, 1}); // the caret shown, whatever its blinking did
     QCOMPARE(box_->viewport()->grab().toImage(), before);
 }
 

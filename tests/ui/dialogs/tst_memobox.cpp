@@ -72,6 +72,23 @@ void typeCharacter(QWidget* widget, QChar character)
                         Qt::NoModifier);
 }
 
+// Turns the wheel over the box by `delta` eighths of a degree (120 a notch), away when negative.
+void turnWheel(MemoBox& box, int delta)
+{
+    const QPointF inside = QRectF(box.viewport()->rect()).center();
+    QWheelEvent event(inside, box.viewport()->mapToGlobal(inside), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.viewport(), &event);
+}
+
+// Shows a window as the active one, as the person's window manager does.
+bool showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 QPoint centreOf(MemoBox& box, MemoPosition position)
 {
     return box.characterRect(position).center();
@@ -156,9 +173,7 @@ void TestMemoBox::init()
     box_ = std::make_unique<MemoBox>(QStringLiteral("Memo1"), nullptr);
     setFormFont(*box_);
     box_->resize(ViewerBoxSize);
-    box_->show();
-    QApplication::setActiveWindow(box_.get());
-    QVERIFY(QTest::qWaitForWindowActive(box_.get()));
+    QVERIFY(showActive(*box_));
     box_->setFocus();
     QVERIFY(box_->hasFocus());
     QGuiApplication::clipboard()->clear();
@@ -340,9 +355,7 @@ void TestMemoBox::tabMovesTheFocusAndCtrlTabTypesATab()
         dialog = std::make_unique<TForm1>(params);
     else
         dialog = std::make_unique<TForm5>(params);
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(showActive(*dialog));
     auto* memo = dialog->findChild<MemoBox*>(QStringLiteral("Memo1"));
     QVERIFY(memo);
     memo->setFocus();
@@ -363,9 +376,7 @@ void TestMemoBox::clickInTheViewerGivesTheBoxTheFocus()
     DialogParams params;
     params.ViewerFile = "view.txt";
     TForm5 viewer(params);
-    viewer.show();
-    QApplication::setActiveWindow(&viewer);
-    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QVERIFY(showActive(viewer));
     viewer.BBOk->setFocus();
 
     MemoBox& memo = *viewer.Memo1;
@@ -615,23 +626,17 @@ void TestMemoBox::wheelScrollsAndLeavesTheCaret()
     setText(numberedRows(100));
     box_->setCursorPosition({1, 2});
     const QRect firstRow = box_->characterRect({0, 0});
-    const QPoint inside = box_->viewport()->rect().center();
-    const auto wheel = [&](int delta) {
-        QWheelEvent event(inside, box_->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(box_->viewport(), &event);
-    };
 
-    wheel(-120);
+    turnWheel(*box_, -120);
     QCOMPARE(box_->cursorPosition(), MemoPosition({1, 2}));
     QVERIFY(box_->characterRect({0, 0}).isEmpty());
     QCOMPARE(box_->characterRect({3, 0}).top(), firstRow.top());
 
-    wheel(120);
+    turnWheel(*box_, 120);
     QCOMPARE(box_->characterRect({0, 0}), firstRow);
 
     // Scrolled away, the next key brings the caret back into view.
-    wheel(-3 * 120);
+    turnWheel(*box_, -3 * 120);
     QVERIFY(!caretOnScreen());
     press(box_.get(), QStringLiteral("Right"));
     QCOMPARE(box_->cursorPosition(), MemoPosition({1, 3}));
@@ -643,11 +648,8 @@ void TestMemoBox::smallWheelStepsAddUp()
     // A touchpad or a smooth wheel sends an eighth of a notch at a time.
     setText(numberedRows(100));
     const QRect firstRow = box_->characterRect({0, 0});
-    for (int i = 0; i < 8; ++i) {
-        QWheelEvent wheel(QPointF(20, 20), box_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
-                          QPoint(0, -15), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
-        QApplication::sendEvent(box_->viewport(), &wheel);
-    }
+    for (int i = 0; i < 8; ++i)
+        turnWheel(*box_, -15);
     QCOMPARE(box_->characterRect({3, 0}).top(), firstRow.top());
 }
 
@@ -656,9 +658,7 @@ void TestMemoBox::scrollingStopsWithTheLastLineAtTheBottom()
     setText(numberedRows(100));
     // The box holds more than ten lines: the ten rows before the last stay in view.
     const MemoPosition tenBeforeLast{89, 0};
-    QWheelEvent wheel(QPointF(20, 20), box_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
-                      QPoint(0, -120 * 50), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box_->viewport(), &wheel);
+    turnWheel(*box_, -120 * 50);
     QVERIFY(!box_->characterRect(tenBeforeLast).isEmpty());
 
     press(box_.get(), QStringLiteral("Ctrl+Home"));
@@ -677,9 +677,7 @@ void TestMemoBox::lineAboveTheTopLeavesTheMarginClean()
 {
     // A wrapped row of letters that reach down to the bottom of their line, scrolled within.
     setText(QStringLiteral("gjpqy ").repeated(1000));
-    QWheelEvent wheel(QPointF(20, 20), box_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box_->viewport(), &wheel);
+    turnWheel(*box_, -120);
     QVERIFY(box_->characterRect({0, 0}).isEmpty());
 
     const QImage scrolled = box_->viewport()->grab().toImage();

@@ -141,6 +141,7 @@ void MemoBox::ensureCursorVisible()
         top_ = line;
         layout_.move(top_, -(visibleLines() - 1));
     }
+    keepLastLineAtBottom(); // after text at the end went away, too
     viewport()->update();
 }
 

@@ -668,9 +668,16 @@ void TestMemoBox::scrollingStopsWithTheLastLineAtTheBottom()
     QVERIFY(!box_->characterRect(tenBeforeLast).isEmpty());
     QVERIFY(caretOnScreen());
 
+    // Rows deleted at the end bring those above into view.
+    box_->setCursorPosition({50, 0}, true);
+    press(box_.get(), QStringLiteral("Delete"));
+    QCOMPARE(box_->document().rowCount(), 51);
+    QVERIFY(!box_->characterRect({40, 0}).isEmpty());
+    press(box_.get(), QStringLiteral("Ctrl+End"));
+
     // A taller box shows more of the text above, not room below the end.
     box_->resize(ViewerBoxSize.width(), 2 * ViewerBoxSize.height());
-    QVERIFY(!box_->characterRect({99 - 25, 0}).isEmpty());
+    QVERIFY(!box_->characterRect({50 - 25, 0}).isEmpty());
 }
 
 void TestMemoBox::lineAboveTheTopLeavesTheMarginClean()
@@ -976,7 +983,10 @@ void TestMemoBox::longRowsAreEditedInPlace()
     const QString row = longRow(blanks, length);
     setText(QStringLiteral("first\n") + row + QStringLiteral("\nlast"));
 
-    press(box_.get(), QStringLiteral("Ctrl+End, Up"));
+    press(box_.get(), QStringLiteral("Ctrl+End"));
+    QCOMPARE(box_->cursorPosition(), MemoPosition({2, 4}));
+    QVERIFY(caretOnScreen());
+    press(box_.get(), QStringLiteral("Up"));
     QCOMPARE(box_->cursorPosition().row, 1);
     QVERIFY(box_->cursorPosition().column > length - 200);
     QVERIFY(caretOnScreen());

@@ -37,6 +37,21 @@ std::vector<qsizetype> segmentStarts(const QString& text)
     return starts;
 }
 
+// Formats count the text with the preedit in place: those after it move along, and the preedit
+// is underlined, as text the input method is still composing.
+void showPreedit(QList<QTextLayout::FormatRange>& formats, int at, int length)
+{
+    for (QTextLayout::FormatRange& range : formats) {
+        if (range.start >= at)
+            range.start += length;
+        else if (range.start + range.length > at)
+            range.length += length;
+    }
+    QTextCharFormat composing;
+    composing.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    formats.append({at, length, composing});
+}
+
 } // namespace
 
 struct MemoLayout::RowLayout
@@ -152,12 +167,15 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
             formats.append(
                 {static_cast<int>(from - start), static_cast<int>(to - from), range.format});
     }
-    layout->setFormats(formats);
     const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
                              preeditAt_.column >= start &&
                              (preeditAt_.column < end || end == row.text.size());
-    if (preeditHere)
-        layout->setPreeditArea(static_cast<int>(preeditAt_.column - start), preedit_);
+    if (preeditHere) {
+        const int at = static_cast<int>(preeditAt_.column - start);
+        layout->setPreeditArea(at, preedit_);
+        showPreedit(formats, at, static_cast<int>(preedit_.size()));
+    }
+    layout->setFormats(formats);
     layout->beginLayout();
     for (int index = 0;; ++index) {
         QTextLine line = layout->createLine();

@@ -141,6 +141,7 @@ private slots:
     void rightClickOpensTheMenu();
 
     void preeditShowsWithoutEnteringText();
+    void preeditLooksUnlikeCommittedText();
     void commitStringIsInserted();
     void inputMethodQueriesAgreeWithTheCaret();
 
@@ -911,6 +912,23 @@ void TestMemoBox::preeditShowsWithoutEnteringText()
     QCOMPARE(box_->toPlainText(), QStringLiteral("ab"));
     box_->setCursorPosition({0, 1}); // the caret shown, whatever its blinking did
     QCOMPARE(box_->viewport()->grab().toImage(), before);
+}
+
+void TestMemoBox::preeditLooksUnlikeCommittedText()
+{
+    // The same letters composing and typed: a person sees which are not in the text yet.
+    setText(QStringLiteral("ab"));
+    box_->setCursorPosition({0, 1});
+    QInputMethodEvent composing(QStringLiteral("kana"), {});
+    QApplication::sendEvent(box_.get(), &composing);
+    box_->setCursorPosition({0, 1});
+    const QImage preedit = box_->viewport()->grab().toImage();
+    QInputMethodEvent cancelled(QString(), {});
+    QApplication::sendEvent(box_.get(), &cancelled);
+
+    setText(QStringLiteral("akanab"));
+    box_->setCursorPosition({0, 1});
+    QVERIFY(box_->viewport()->grab().toImage() != preedit);
 }
 
 void TestMemoBox::commitStringIsInserted()

@@ -122,6 +122,7 @@ private slots:
     void clickPlacesTheCaret_data();
     void clickPlacesTheCaret();
     void dragSelectsAndShiftClickExtends();
+    void dragPastTheEdgesScrolls();
     void doubleClickSelectsAWord();
     void wheelScrollsAndLeavesTheCaret();
     void smallWheelStepsAddUp();
@@ -609,6 +610,27 @@ void TestMemoBox::dragSelectsAndShiftClickExtends()
     QCOMPARE(box_->cursorPosition(), further);
     QCOMPARE(box_->selectedText(),
              box_->document().text(from, further)); // the whole range, over the rows
+}
+
+void TestMemoBox::dragPastTheEdgesScrolls()
+{
+    setText(numberedRows(100));
+    const QPoint start = centreOf(*box_, {2, 1});
+    const QPoint below(start.x(), box_->viewport()->height() + 10);
+    QTest::mousePress(box_->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 0; i < 30; ++i)
+        QTest::mouseMove(box_->viewport(), below);
+    QCOMPARE(box_->anchorPosition(), MemoPosition({2, 1}));
+    const qsizetype reached = box_->cursorPosition().row;
+    QVERIFY2(reached >= 30, qPrintable(QString::number(reached)));
+    QVERIFY(caretOnScreen());
+
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseMove(box_->viewport(), QPoint(start.x(), -10));
+    QTest::mouseRelease(box_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(start.x(), -10));
+    QVERIFY(box_->cursorPosition().row < reached - 5);
+    QVERIFY(caretOnScreen());
+    QCOMPARE(box_->anchorPosition(), MemoPosition({2, 1}));
 }
 
 void TestMemoBox::doubleClickSelectsAWord()

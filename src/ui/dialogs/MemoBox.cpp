@@ -343,7 +343,6 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     const bool printable = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t') &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (printable) {
-        wantedX_ = -1;
         edit(selectionStart(), selectionEnd(), text, true);
         event->accept();
         return;
@@ -373,6 +372,7 @@ void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, bool
 {
     if (from == to && text.isEmpty())
         return;
+    wantedX_ = -1; // up and down go on from where the edit leaves the caret
     apply([&] { return document_.replace(from, to, text, typing); });
 }
 
@@ -414,12 +414,14 @@ void MemoBox::deleteForward(bool word)
 
 void MemoBox::undo()
 {
+    wantedX_ = -1;
     if (document_.canUndo())
         apply([this] { return document_.undo(); });
 }
 
 void MemoBox::redo()
 {
+    wantedX_ = -1;
     if (document_.canRedo())
         apply([this] { return document_.redo(); });
 }

@@ -116,6 +116,8 @@ private slots:
     void keysMoveTheCaret();
     void homeAndEndStayOnTheScreenLineOfAWrappedRow();
     void upAndDownKeepTheColumnsX();
+    void upAndDownAfterAnEditStartFromTheNewColumn_data();
+    void upAndDownAfterAnEditStartFromTheNewColumn();
     void pagesMoveByAScreen();
     void documentKeysReachBothEndsOfALongText();
 
@@ -520,6 +522,35 @@ void TestMemoBox::upAndDownKeepTheColumnsX()
         QVERIFY(caretOnScreen());
     }
     QCOMPARE(box_->cursorPosition(), start);
+}
+
+void TestMemoBox::upAndDownAfterAnEditStartFromTheNewColumn_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("backspace") << "Backspace, Backspace, Backspace";
+    QTest::newRow("typing") << "X, Y, Z";
+    QTest::newRow("undo") << "Ctrl+Z";
+}
+
+void TestMemoBox::upAndDownAfterAnEditStartFromTheNewColumn()
+{
+    QFETCH(QString, edit);
+    const QString longer = QStringLiteral("\nabcdefghijklmnopqrstuvwxyz");
+    setText(QStringLiteral("abcdefghij") + longer + longer + longer);
+    box_->setCursorPosition({1, 2});
+    QTest::keyClicks(box_.get(), QStringLiteral("Q")); // something to undo, away from the caret
+    box_->setCursorPosition({0, 8});
+    press(box_.get(), QStringLiteral("Down"));
+    press(box_.get(), edit);
+    const MemoPosition edited = box_->cursorPosition();
+    QCOMPARE(edited.row, 1);
+    const int x = box_->characterRect(edited).left();
+
+    // Down goes on from where the edit left the caret, not from the column before it.
+    press(box_.get(), QStringLiteral("Down"));
+    QCOMPARE(box_->cursorPosition().row, 2);
+    const int now = box_->characterRect(box_->cursorPosition()).left();
+    QVERIFY2(std::abs(now - x) <= 5, qPrintable(QStringLiteral("%1 for %2").arg(now).arg(x)));
 }
 
 void TestMemoBox::pagesMoveByAScreen()

@@ -151,13 +151,26 @@ void MemoBox::scrollToShow(MemoPosition position)
         top_ = line;
         layout_.move(top_, -(visibleLines() - 1));
     }
+    keepLastLineAtBottom(); // after text at the end went away, too
     viewport()->update();
 }
 
 void MemoBox::scrollBy(int lines)
 {
     layout_.move(top_, lines);
+    keepLastLineAtBottom();
     viewport()->update();
+}
+
+void MemoBox::keepLastLineAtBottom()
+{
+    // Scrolled past the end, the box would show a last line alone at its top, or nothing.
+    const int below = visibleLines() - 1;
+    MemoLine bottom = top_;
+    if (layout_.move(bottom, below) < below) {
+        top_ = layout_.lastLine();
+        layout_.move(top_, -below);
+    }
 }
 
 void MemoBox::moveCursor(MemoPosition position, bool keepAnchor)
@@ -271,7 +284,7 @@ bool MemoBox::moveByKey(QKeyEvent* event)
          [this](bool keep) { moveVertically(-1, keep); }},
         {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage,
          [this](bool keep) {
-             layout_.move(top_, visibleLines() - 1);
+             scrollBy(visibleLines() - 1);
              moveVertically(visibleLines() - 1, keep);
          }},
         {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage,
@@ -350,7 +363,6 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     const bool printable = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t') &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (printable) {
-        wantedX_ = -1;
         edit(selectionStart(), selectionEnd(), text, true);
         event->accept();
         return;
@@ -380,6 +392,7 @@ void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, bool
 {
     if (from == to && text.isEmpty())
         return;
+    wantedX_ = -1; // up and down go on from where the edit leaves the caret
     apply([&] { return document_.replace(from, to, text, typing); });
 }
 
@@ -419,12 +432,14 @@ void MemoBox::deleteForward(bool word)
 
 void MemoBox::undo()
 {
+    wantedX_ = -1;
     if (document_.canUndo())
         apply([this] { return document_.undo(); });
 }
 
 void MemoBox::redo()
 {
+    wantedX_ = -1;
     if (document_.canRedo())
         apply([this] { return document_.redo(); });
 }
@@ -459,6 +474,8 @@ void MemoBox::selectAll()
 void MemoBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    // The lines of a segment above the first one shown stay out of the margin above it.
+    painter.setClipRect(QRectF(viewport()->rect()).adjusted(0, Margin, 0, 0));
     MemoPaintState state;
     state.selectionStart = selectionStart();
     state.selectionEnd = selectionEnd();
@@ -477,6 +494,7 @@ void MemoBox::resizeEvent(QResizeEvent* event)
     const MemoPosition topStart = layout_.startOf(top_);
     layout_.setWidth(textArea().width());
     top_ = layout_.lineOf(topStart);
+    keepLastLineAtBottom();
 }
 
 void MemoBox::changeEvent(QEvent* event)
@@ -537,12 +555,17 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void MemoBox::wheelEvent(QWheelEvent* event)
 {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps == 0) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
         event->ignore();
         return;
     }
-    scrollBy(-steps * WheelLines);
+    // Touchpads and smooth wheels send parts of a notch: they add up to whole lines.
+    constexpr int DeltaPerLine = 120 / WheelLines;
+    wheelDelta_ += delta;
+    const int lines = wheelDelta_ / DeltaPerLine;
+    wheelDelta_ -= lines * DeltaPerLine;
+    scrollBy(-lines);
     event->accept();
 }
 

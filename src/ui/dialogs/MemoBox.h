@@ -111,6 +111,7 @@ private:
     int visibleLines() const;
     QRectF textArea() const;
     void scrollBy(int lines);
+    void keepLastLineAtBottom();
     void restartBlink();
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
@@ -134,6 +135,7 @@ private:
     MemoPosition cursor_;
     MemoPosition anchor_;
     qreal wantedX_ = -1; // kept over moves up and down through shorter lines
+    int wheelDelta_ = 0; // the part of a line the wheel has turned
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;

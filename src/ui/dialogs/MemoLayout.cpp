@@ -36,6 +36,21 @@ template <class Window> std::vector<qsizetype> segmentStarts(qsizetype length, W
     return starts;
 }
 
+// Formats count the text with the preedit in place: those after it move along, and the preedit
+// is underlined, as text the input method is still composing.
+void showPreedit(QList<QTextLayout::FormatRange>& formats, int at, int length)
+{
+    for (QTextLayout::FormatRange& range : formats) {
+        if (range.start >= at)
+            range.start += length;
+        else if (range.start + range.length > at)
+            range.length += length;
+    }
+    QTextCharFormat composing;
+    composing.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    formats.append({at, length, composing});
+}
+
 } // namespace
 
 // A row's text and colours are kept whole unless it is long: then each segment is decoded and
@@ -155,12 +170,16 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(TabStop);
     layout->setTextOption(option);
-    layout->setFormats(segmentFormats(row, segment, text));
+    QList<QTextLayout::FormatRange> formats = segmentFormats(row, segment, text);
     const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
                              preeditAt_.column >= start &&
                              (preeditAt_.column < end || end == row.length);
-    if (preeditHere)
-        layout->setPreeditArea(static_cast<int>(preeditAt_.column - start), preedit_);
+    if (preeditHere) {
+        const int at = static_cast<int>(preeditAt_.column - start);
+        layout->setPreeditArea(at, preedit_);
+        showPreedit(formats, at, static_cast<int>(preedit_.size()));
+    }
+    layout->setFormats(formats);
     layout->beginLayout();
     for (int index = 0;; ++index) {
         QTextLine line = layout->createLine();
@@ -308,9 +327,12 @@ MemoPosition MemoLayout::endOf(const MemoLine& line)
     RowLayout& row = rowLayout(line.row);
     QTextLayout& layout = segmentLayout(row, line.segment);
     const QTextLine textLine = layout.lineAt(line.line);
-    if (!textLine.isValid() || line.line + 1 == layout.lineCount())
+    const bool lastOfRow =
+        line.line + 1 == layout.lineCount() && row.segmentEnd(line.segment) == row.length;
+    if (!textLine.isValid() || lastOfRow)
         return {line.row, row.segmentEnd(line.segment)};
-    // A wrapped line ends before the blank it was broken at.
+    // A wrapped line ends before the blank it was broken at; so does a segment's last line, whose
+    // end is the next segment's first place.
     const int end = textLine.textStart() + textLine.textLength();
     const bool blank = end > 0 && layout.text().at(end - 1).isSpace();
     return {line.row, row.starts[line.segment] + end - (blank ? 1 : 0)};

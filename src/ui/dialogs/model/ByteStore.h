@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "LargeAllocator.h"
+
 // A growable run of bytes that is never initialised before it is filled, so that reading a large
 // file into it touches each byte once. Whatever points into it keeps an offset, not a pointer:
 // growing may move it.
@@ -24,7 +26,11 @@ public:
 private:
     void moveTo(std::size_t capacity);
 
-    std::unique_ptr<char[]> data_;
+    struct Free
+    {
+        void operator()(char* block) const noexcept { freeLarge(block); }
+    };
+    std::unique_ptr<char, Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

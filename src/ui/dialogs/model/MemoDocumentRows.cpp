@@ -65,7 +65,7 @@ bool MemoDocument::Rows::splitsPair(MemoPosition position) const
 void MemoDocument::Rows::exchange(qsizetype first, qsizetype count, Run& run)
 {
     Run out = takeOut(first, count);
-    std::vector<Row> in = putIntoSlots(run);
+    RowVector in = putIntoSlots(run);
     if (rows_.empty()) {
         rows_ = std::move(in);
         run = std::move(out);
@@ -103,9 +103,9 @@ MemoDocument::Rows::Run MemoDocument::Rows::takeOut(qsizetype first, qsizetype c
     return out;
 }
 
-std::vector<MemoDocument::Row> MemoDocument::Rows::putIntoSlots(Run& run)
+MemoDocument::Rows::RowVector MemoDocument::Rows::putIntoSlots(Run& run)
 {
-    std::vector<Row> in = std::move(run.rows);
+    RowVector in = std::move(run.rows);
     for (Row& r : in) {
         if (!r.edited())
             continue;

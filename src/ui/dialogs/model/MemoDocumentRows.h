@@ -3,6 +3,7 @@
 // What a MemoDocument holds; shared by the files that make up the class, used by nothing else.
 
 #include "ByteStore.h"
+#include "LargeAllocator.h"
 #include "MemoDocument.h"
 
 #include <QStringView>
@@ -23,11 +24,14 @@ struct MemoDocument::Row
 class MemoDocument::Rows
 {
 public:
+    // A file of short lines has millions of rows: their table is large memory too.
+    using RowVector = std::vector<Row, LargeAllocator<Row>>;
+
     // Rows out of the box (an undo step's side, new rows on their way in), each edited row
     // numbering its text in `texts`.
     struct Run
     {
-        std::vector<Row> rows;
+        RowVector rows;
         std::vector<QString> texts;
 
         void addEdited(QString text);
@@ -64,11 +68,11 @@ public:
 
 private:
     Run takeOut(qsizetype first, qsizetype count);
-    std::vector<Row> putIntoSlots(Run& run);
+    RowVector putIntoSlots(Run& run);
     void changedFrom(qsizetype index);
 
     ByteStore store_;
-    std::vector<Row> rows_;
+    RowVector rows_;
     std::vector<QString> slots_; // the texts of edited rows
     std::vector<std::int64_t> freeSlots_;
     mutable std::vector<qsizetype> starts_;

@@ -1,5 +1,6 @@
 #include "MemoLayout.h"
 
+#include "LineFeedMarks.h"
 #include "MemoHighlighter.h"
 
 #include <QFontMetricsF>
@@ -171,6 +172,7 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
     option.setTabStopDistance(TabStop);
     layout->setTextOption(option);
     QList<QTextLayout::FormatRange> formats = segmentFormats(row, segment, text);
+    makeRoomForLineFeedMarks(text, font_, formats);
     const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
                              preeditAt_.column >= start &&
                              (preeditAt_.column < end || end == row.length);
@@ -396,6 +398,7 @@ void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPo
     if (lastSegment && state.selectionStart.row <= row.index && row.index < state.selectionEnd.row)
         drawSelectedBreak(painter, layout, origin, state);
     layout.draw(&painter, origin, selectionFormats(row, segment, state), area);
+    drawLineFeedMarks(painter, layout, origin, area, QColor(150, 150, 150));
     const MemoPosition cursor = state.cursor;
     if (state.cursorShown && cursor.row == row.index && cursor.column >= start &&
         (cursor.column < row.segmentEnd(segment) || lastSegment))

@@ -28,6 +28,7 @@ private slots:
     void longRowSavesItsBytesBack();
     void loneLineFeedMarkIsSavedAsLf_data();
     void loneLineFeedMarkIsSavedAsLf();
+    void loneLineFeedMarkIsDrawnWhateverTheFont();
 };
 
 void TestMemoBoxInput::preeditShowsWithoutEnteringText()
@@ -253,6 +254,24 @@ void TestMemoBoxInput::loneLineFeedMarkIsSavedAsLf()
 
     box_->document().save(workspace.filePath("out.txt"));
     QCOMPARE(workspace.read("out.txt"), Bytes("a\nxb\r\n"));
+}
+
+void TestMemoBoxInput::loneLineFeedMarkIsDrawnWhateverTheFont()
+{
+    // Few fonts have a glyph for the mark: the box makes room for it and draws it itself.
+    setText(QString::fromUtf8("ab\u240Acd"));
+    box_->setCursorPosition({0, 0});
+    const QRect room = box_->characterRect({0, 2});
+    QVERIFY(room.width() >= lineHeight() / 2);
+    const QRect mark = room.adjusted(2, 0, -2, 0); // clear of the letters' soft edges
+    box_->clearFocus();                            // no caret in the picture
+    const QImage shown = box_->viewport()->grab().toImage();
+    const QRgb paper = shown.pixel(mark.right() + 1, shown.height() - 2);
+    int ink = 0;
+    for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x)
+            ink += shown.pixel(x, y) != paper ? 1 : 0;
+    QVERIFY2(ink >= 5, qPrintable(QString::number(ink)));
 }
 
 QTEST_MAIN(TestMemoBoxInput)

@@ -662,7 +662,12 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event)
         edit(document_.clamped(from), document_.clamped(to), event->commitString(), true);
     }
     preedit_ = event->preeditString();
-    layout_.setPreedit(cursor_, preedit_);
+    // The input method says where in the composed text its caret is; by default at the end.
+    int preeditCursor = static_cast<int>(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preeditCursor = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
+    layout_.setPreedit(cursor_, preedit_, preeditCursor);
     viewport()->update();
     event->accept();
 }

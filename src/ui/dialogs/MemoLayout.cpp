@@ -102,8 +102,9 @@ void MemoLayout::setHighlighter(const MemoHighlighter* highlighter)
     forgetAll();
 }
 
-void MemoLayout::setPreedit(MemoPosition at, const QString& text)
+void MemoLayout::setPreedit(MemoPosition at, const QString& text, int cursor)
 {
+    preeditCursor_ = cursor;
     if (text.isEmpty() && preedit_.isEmpty())
         return;
     rows_.erase(preeditAt_.row);
@@ -388,6 +389,12 @@ void MemoLayout::drawSelectedBreak(QPainter& painter, const QTextLayout& layout,
     painter.fillRect(mark, state.palette.brush(QPalette::Highlight));
 }
 
+int MemoLayout::composing(MemoPosition cursor) const
+{
+    // Inside text being composed the caret is the input method's.
+    return !preedit_.isEmpty() && cursor == preeditAt_ ? preeditCursor_ : 0;
+}
+
 void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPointF origin,
                              const QRectF& area, const MemoPaintState& state)
 {
@@ -402,7 +409,8 @@ void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPo
     const MemoPosition cursor = state.cursor;
     if (state.cursorShown && cursor.row == row.index && cursor.column >= start &&
         (cursor.column < row.segmentEnd(segment) || lastSegment))
-        layout.drawCursor(&painter, origin, static_cast<int>(cursor.column - start), 1);
+        layout.drawCursor(&painter, origin,
+                          static_cast<int>(cursor.column - start) + composing(cursor), 1);
 }
 
 void MemoLayout::draw(QPainter& painter, MemoLine top, const QRectF& area,

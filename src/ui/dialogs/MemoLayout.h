@@ -56,7 +56,8 @@ public:
     void setWidth(qreal width);
     void setHighlighter(const MemoHighlighter* highlighter);
     // Text an input method is composing at `at`, shown but not yet in the document.
-    void setPreedit(MemoPosition at, const QString& text);
+    // `cursor` is the input method's caret within it.
+    void setPreedit(MemoPosition at, const QString& text, int cursor);
 
     // Forgets the layouts of the rows a change replaced (and of those after, when rows moved).
     void forget(const MemoChange& change);
@@ -96,6 +97,7 @@ private:
     int segmentOf(const RowLayout& row, qsizetype column) const;
     QList<QTextLayout::FormatRange> selectionFormats(const RowLayout& row, int segment,
                                                      const MemoPaintState& state) const;
+    int composing(MemoPosition cursor) const;
     void drawSelectedBreak(QPainter& painter, const QTextLayout& layout, QPointF origin,
                            const MemoPaintState& state);
     void drawSegment(QPainter& painter, RowLayout& row, int segment, QPointF origin,
@@ -108,5 +110,6 @@ private:
     qreal lineHeight_ = 1;
     MemoPosition preeditAt_;
     QString preedit_;
+    int preeditCursor_ = 0;
     std::unordered_map<qsizetype, std::unique_ptr<RowLayout>> rows_;
 };

@@ -39,23 +39,31 @@ void MemoDocument::RowsSwap::flip(Rows& rows)
     rows.exchange(row, shown, hidden);
 }
 
-bool MemoDocument::RowsSwap::absorb(const std::variant<RowEdit, RowsSwap>& next)
+bool MemoDocument::RowsSwap::absorb(std::variant<RowEdit, RowsSwap>& next)
 {
-    qsizetype first = 0;
-    qsizetype replaced = 1;
-    qsizetype put = 1;
-    if (const auto* edit = std::get_if<RowEdit>(&next)) {
-        first = edit->row;
-    } else {
-        const RowsSwap& swap = std::get<RowsSwap>(next);
-        first = swap.row;
-        replaced = static_cast<qsizetype>(swap.hidden.rows.size());
-        put = swap.shownRows;
-    }
-    if (first < row || first + replaced > row + shownRows)
-        return false;
-    shownRows += put - replaced;
+    if (const auto* edit = std::get_if<RowEdit>(&next))
+        return edit->row >= row && edit->row < row + shownRows;
+    RowsSwap& swap = std::get<RowsSwap>(next);
+    const qsizetype replaced = static_cast<qsizetype>(swap.hidden.rows.size());
+    if (swap.row >= row + shownRows || swap.row + replaced <= row)
+        return false; // no row in common
+    absorb(swap);
     return true;
+}
+
+// The rows the next swap hid that this one had put in go; those around them join the rows this
+// one hid, so that a run of joins through a long row keeps no copy of it per join.
+void MemoDocument::RowsSwap::absorb(RowsSwap& next)
+{
+    const qsizetype replaced = static_cast<qsizetype>(next.hidden.rows.size());
+    const qsizetype end = std::max(row + shownRows, next.row + replaced);
+    Rows::Run merged;
+    merged.takeFrom(next.hidden, 0, std::max<qsizetype>(row - next.row, 0));
+    merged.takeFrom(hidden, 0, static_cast<qsizetype>(hidden.rows.size()));
+    merged.takeFrom(next.hidden, std::max<qsizetype>(row + shownRows - next.row, 0), replaced);
+    hidden = std::move(merged);
+    row = std::min(row, next.row);
+    shownRows = end - replaced + next.shownRows - row;
 }
 
 MemoChange MemoDocument::Step::flip(Rows& rows)

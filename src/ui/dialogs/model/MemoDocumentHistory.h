@@ -29,8 +29,11 @@ struct MemoDocument::RowsSwap
     Rows::Run hidden;
 
     void flip(Rows& rows);
-    // Takes in an edit made only to rows this one put in: undoing this one undoes that too.
-    bool absorb(const std::variant<RowEdit, RowsSwap>& next);
+    // Takes in an edit made to rows this one put in: undoing this one undoes that too.
+    bool absorb(std::variant<RowEdit, RowsSwap>& next);
+
+private:
+    void absorb(RowsSwap& next);
 };
 
 // What one undo takes back: an edit, or a run of them.

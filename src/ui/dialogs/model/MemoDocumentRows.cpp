@@ -12,6 +12,17 @@ void MemoDocument::Rows::Run::addEdited(QString text)
     texts.push_back(std::move(text));
 }
 
+void MemoDocument::Rows::Run::takeFrom(Run& other, qsizetype first, qsizetype last)
+{
+    for (qsizetype i = first; i < last; ++i) {
+        const Row& row = other.rows[static_cast<std::size_t>(i)];
+        if (row.edited())
+            addEdited(std::move(other.texts[static_cast<std::size_t>(row.start)]));
+        else
+            rows.push_back(row);
+    }
+}
+
 MemoDocument::Rows::Rows() : rows_(1) {}
 
 BytesView MemoDocument::Rows::bytes(const Row& row) const

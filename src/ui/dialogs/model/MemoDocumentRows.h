@@ -31,6 +31,8 @@ public:
         std::vector<QString> texts;
 
         void addEdited(QString text);
+        // Moves rows [first, last) of the other run, with their texts, to the end of this one.
+        void takeFrom(Run& other, qsizetype first, qsizetype last);
     };
 
     Rows();

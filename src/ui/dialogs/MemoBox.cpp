@@ -346,7 +346,7 @@ bool MemoBox::editByKey(QKeyEvent* event)
         popUpContextMenu(caretPoint()); // the menu key of keyboards without one
     } else if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
         // Qt gives a text box no text for a key pressed with Ctrl: the tab is typed here.
-        edit(selectionStart(), selectionEnd(), QStringLiteral("\t"), true);
+        edit(selectionStart(), selectionEnd(), QStringLiteral("\t"), MemoEditKind::Typing);
     } else {
         return false;
     }
@@ -363,7 +363,7 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     const bool printable = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t') &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (printable) {
-        edit(selectionStart(), selectionEnd(), text, true);
+        edit(selectionStart(), selectionEnd(), text, MemoEditKind::Typing);
         event->accept();
         return;
     }
@@ -388,12 +388,12 @@ bool MemoBox::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
-void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, bool typing)
+void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, MemoEditKind kind)
 {
     if (from == to && text.isEmpty())
         return;
     wantedX_ = -1; // up and down go on from where the edit leaves the caret
-    apply([&] { return document_.replace(from, to, text, typing); });
+    apply([&] { return document_.replace(from, to, text, kind); });
 }
 
 void MemoBox::apply(const std::function<MemoChange()>& act)
@@ -420,14 +420,14 @@ void MemoBox::deleteBackward(bool word)
 {
     if (!hasSelection())
         anchor_ = word ? previousWord(cursor_) : previousCharacter(cursor_);
-    edit(selectionStart(), selectionEnd(), QString());
+    edit(selectionStart(), selectionEnd(), QString(), MemoEditKind::Backspace);
 }
 
 void MemoBox::deleteForward(bool word)
 {
     if (!hasSelection())
         anchor_ = word ? nextWord(cursor_) : nextCharacter(cursor_);
-    edit(selectionStart(), selectionEnd(), QString());
+    edit(selectionStart(), selectionEnd(), QString(), MemoEditKind::Delete);
 }
 
 void MemoBox::undo()
@@ -659,7 +659,8 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event)
             from.column = std::max<qsizetype>(0, from.column + event->replacementStart());
             to.column = from.column + event->replacementLength();
         }
-        edit(document_.clamped(from), document_.clamped(to), event->commitString(), true);
+        edit(document_.clamped(from), document_.clamped(to), event->commitString(),
+             MemoEditKind::Typing);
     }
     preedit_ = event->preeditString();
     // The input method says where in the composed text its caret is; by default at the end.

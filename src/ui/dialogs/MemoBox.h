@@ -98,7 +98,8 @@ private:
     bool editByKey(QKeyEvent* event);
     void moveCursor(MemoPosition position, bool keepAnchor);
     void moveVertically(int lines, bool keepAnchor);
-    void edit(MemoPosition from, MemoPosition to, const QString& text, bool typing = false);
+    void edit(MemoPosition from, MemoPosition to, const QString& text,
+              MemoEditKind kind = MemoEditKind::Other);
     void apply(const std::function<MemoChange()>& act);
     void deleteBackward(bool word);
     void deleteForward(bool word);

@@ -1,6 +1,6 @@
 #include "MemoDocument.h"
 
-#include "MemoDocumentRows.h"
+#include "MemoDocumentHistory.h"
 #include "MemoText.h"
 #include "core/Cp1252.h"
 
@@ -33,13 +33,6 @@ std::vector<QStringView> rowsOfText(QStringView text)
 }
 
 } // namespace
-
-void MemoDocument::History::clear()
-{
-    undo.clear();
-    redo.clear();
-    typingContinues = false;
-}
 
 MemoDocument::MemoDocument()
     : rows_(std::make_unique<Rows>()), history_(std::make_unique<History>())
@@ -128,7 +121,7 @@ void MemoDocument::setText(const QString& text)
 }
 
 MemoChange MemoDocument::replace(MemoPosition from, MemoPosition to, const QString& text,
-                                 bool typing)
+                                 MemoEditKind kind)
 {
     from = clamped(from);
     to = clamped(to);
@@ -137,6 +130,30 @@ MemoChange MemoDocument::replace(MemoPosition from, MemoPosition to, const QStri
     if (from == to && text.isEmpty())
         return MemoChange{from.row, 0, 0, from};
 
+    const bool continues = history_->continuesRun(kind, from, to, !text.isEmpty());
+    const bool withinRow = from.row == to.row && std::none_of(text.begin(), text.end(), breaksRow);
+    Step step = withinRow ? stepWithinRow(from, to, text) : stepAcrossRows(from, to, text);
+    const MemoChange change{step.row, step.hiddenRows, step.shownRows, step.shownEnd};
+    history_->record(std::move(step), kind, continues);
+    ++revision_;
+    return change;
+}
+
+// Keeps only what changed: a Backspace in a row of millions of characters costs one.
+MemoDocument::Step MemoDocument::stepWithinRow(MemoPosition from, MemoPosition to,
+                                               const QString& text)
+{
+    RowEdit edit{from.row, from.column, rows_->part(from.row, from.column, to.column - from.column),
+                 text};
+    rows_->replaceInRow(edit.row, edit.column, edit.removed.size(), edit.inserted);
+    Step step{from.row, 1, 1, MemoPosition{from.row, from.column + text.size()}, to, {}};
+    step.edits.emplace_back(std::move(edit));
+    return step;
+}
+
+MemoDocument::Step MemoDocument::stepAcrossRows(MemoPosition from, MemoPosition to,
+                                                const QString& text)
+{
     const std::vector<QStringView> pieces = rowsOfText(text);
     Rows::Run run;
     QString row = rows_->part(from.row, 0, from.column);
@@ -153,69 +170,9 @@ MemoChange MemoDocument::replace(MemoPosition from, MemoPosition to, const QStri
     const qsizetype removed = to.row - from.row + 1;
     const qsizetype inserted = static_cast<qsizetype>(run.rows.size());
     rows_->exchange(from.row, removed, run);
-    record(Step{from.row, inserted, std::move(run), end, to, typing}, from == to);
-    ++revision_;
-    return MemoChange{from.row, removed, inserted, end};
-}
-
-// Typing that goes on where the last typing stopped joins its step, as a word typed is undone
-// at once.
-void MemoDocument::record(Step step, bool insertion)
-{
-    History& history = *history_;
-    history.redo.clear();
-    const bool continues = step.typing && insertion && history.typingContinues &&
-                           history.undo.back().shownEnd == step.hiddenEnd;
-    history.typingContinues = step.typing;
-    if (!continues) {
-        history.undo.push_back(std::move(step));
-        return;
-    }
-    Step& last = history.undo.back();
-    last.shownRows += step.shownRows - 1; // the row typed into was the last one of the step
-    last.shownEnd = step.shownEnd;
-}
-
-void MemoDocument::closeUndoStep()
-{
-    history_->typingContinues = false;
-}
-
-bool MemoDocument::canUndo() const
-{
-    return !history_->undo.empty();
-}
-
-bool MemoDocument::canRedo() const
-{
-    return !history_->redo.empty();
-}
-
-MemoChange MemoDocument::undo()
-{
-    return moveStep(history_->undo, history_->redo);
-}
-
-MemoChange MemoDocument::redo()
-{
-    return moveStep(history_->redo, history_->undo);
-}
-
-MemoChange MemoDocument::moveStep(std::vector<Step>& from, std::vector<Step>& to)
-{
-    history_->typingContinues = false;
-    if (from.empty())
-        return MemoChange{};
-    Step step = std::move(from.back());
-    from.pop_back();
-    const qsizetype removed = step.shownRows;
-    step.shownRows = static_cast<qsizetype>(step.hidden.rows.size());
-    rows_->exchange(step.row, removed, step.hidden);
-    std::swap(step.shownEnd, step.hiddenEnd);
-    const MemoChange change{step.row, removed, step.shownRows, step.shownEnd};
-    to.push_back(std::move(step));
-    ++revision_;
-    return change;
+    Step step{from.row, inserted, removed, end, to, {}};
+    step.edits.emplace_back(RowsSwap{from.row, inserted, std::move(run)});
+    return step;
 }
 
 std::uint64_t MemoDocument::revision() const

@@ -37,6 +37,16 @@ struct MemoChange
     MemoPosition cursor;
 };
 
+// What an edit is to the undo history. Typing, Backspace and Delete each merge a run of edits
+// that carries on where the last one of the same kind stopped into one undo step.
+enum class MemoEditKind
+{
+    Other,
+    Typing,    // typed text at the caret, or over the selection
+    Backspace, // text taken away before the caret
+    Delete,    // text taken away after the caret
+};
+
 // The text of a text box, as rows: each line of the files loaded into it, then the row after the
 // last line break (empty unless typed into). The box's text is its rows joined by '\n', so a box
 // loaded with "a" and "b" holds "a\nb\n".
@@ -76,10 +86,13 @@ public:
 
     // Replaces the text between two positions (from <= to) with `text`, in which '\n', CR LF,
     // CR, U+2028 and U+2029 each break a row. One undo step, merged with the previous one when
-    // `typing` and both are typing that continues at the same place, as a person types a word.
+    // both are of the same kind and this one carries on where that one stopped: typing at its
+    // end, as a person types a word; a Backspace just before what the last one took away; a
+    // Delete at the same place again.
     MemoChange replace(MemoPosition from, MemoPosition to, const QString& text,
-                       bool typing = false);
-    // The next edit starts an undo step of its own even when typing (the caret was moved).
+                       MemoEditKind kind = MemoEditKind::Other);
+    // The next edit starts an undo step of its own even when it continues a run (the caret was
+    // moved).
     void closeUndoStep();
     bool canUndo() const;
     bool canRedo() const;
@@ -105,10 +118,14 @@ public:
 
 private:
     struct Row;
+    struct RowEdit;
+    struct RowsSwap;
     struct Step;
     class Rows;
     struct History;
-    void record(Step step, bool insertion);
+    Step stepWithinRow(MemoPosition from, MemoPosition to, const QString& text);
+    Step stepAcrossRows(MemoPosition from, MemoPosition to, const QString& text);
+    void record(Step step, MemoEditKind kind, bool insertion);
     MemoChange moveStep(std::vector<Step>& from, std::vector<Step>& to);
 
     std::unique_ptr<Rows> rows_;

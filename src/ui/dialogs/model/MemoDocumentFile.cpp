@@ -2,7 +2,7 @@
 
 #include "MemoDocument.h"
 
-#include "MemoDocumentRows.h"
+#include "MemoDocumentHistory.h"
 #include "MemoText.h"
 #include "core/InputFile.h"
 #include "core/IoError.h"

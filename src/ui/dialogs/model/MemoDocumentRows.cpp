@@ -12,6 +12,17 @@ void MemoDocument::Rows::Run::addEdited(QString text)
     texts.push_back(std::move(text));
 }
 
+void MemoDocument::Rows::Run::takeFrom(Run& other, qsizetype first, qsizetype last)
+{
+    for (qsizetype i = first; i < last; ++i) {
+        const Row& row = other.rows[static_cast<std::size_t>(i)];
+        if (row.edited())
+            addEdited(std::move(other.texts[static_cast<std::size_t>(row.start)]));
+        else
+            rows.push_back(row);
+    }
+}
+
 MemoDocument::Rows::Rows() : rows_(1) {}
 
 BytesView MemoDocument::Rows::bytes(const Row& row) const
@@ -109,18 +120,33 @@ MemoDocument::Rows::RowVector MemoDocument::Rows::putIntoSlots(Run& run)
     for (Row& r : in) {
         if (!r.edited())
             continue;
-        QString& text = run.texts[static_cast<std::size_t>(r.start)];
-        if (freeSlots_.empty()) {
-            r.start = static_cast<std::int64_t>(slots_.size());
-            slots_.push_back(std::move(text));
-        } else {
-            r.start = freeSlots_.back();
-            freeSlots_.pop_back();
-            slots_[static_cast<std::size_t>(r.start)] = std::move(text);
-        }
+        r.start = intoSlot(std::move(run.texts[static_cast<std::size_t>(r.start)]));
     }
     run.texts.clear();
     return in;
+}
+
+std::int64_t MemoDocument::Rows::intoSlot(QString text)
+{
+    if (freeSlots_.empty()) {
+        slots_.push_back(std::move(text));
+        return static_cast<std::int64_t>(slots_.size()) - 1;
+    }
+    const std::int64_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[static_cast<std::size_t>(slot)] = std::move(text);
+    return slot;
+}
+
+void MemoDocument::Rows::replaceInRow(qsizetype index, qsizetype column, qsizetype count,
+                                      const QString& text)
+{
+    Row& r = rows_[static_cast<std::size_t>(index)];
+    if (!r.edited())
+        r = Row{intoSlot(memoRowOfLine(bytes(r))), Row::Edited};
+    // In place, so that a long row is not copied per key while nothing else shares its text.
+    slots_[static_cast<std::size_t>(r.start)].replace(column, count, text);
+    changedFrom(index);
 }
 
 void MemoDocument::Rows::clear()

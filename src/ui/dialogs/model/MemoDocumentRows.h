@@ -35,6 +35,8 @@ public:
         std::vector<QString> texts;
 
         void addEdited(QString text);
+        // Moves rows [first, last) of the other run, with their texts, to the end of this one.
+        void takeFrom(Run& other, qsizetype first, qsizetype last);
     };
 
     Rows();
@@ -54,6 +56,9 @@ public:
 
     // Replaces `count` rows from `first` with the run's rows; the rows taken out become the run.
     void exchange(qsizetype first, qsizetype count, Run& run);
+    // Replaces `count` units of the row from `column` with `text`, which breaks no row. The row
+    // is edited afterwards, even if it ends up as it was loaded.
+    void replaceInRow(qsizetype index, qsizetype column, qsizetype count, const QString& text);
     // Adds the lines of the bytes the store holds from `start` (loaded there from a file). Without
     // `withLastPiece`, bytes after the last line end are left out: the read stopped inside a line.
     void appendLines(std::size_t start, bool withLastPiece);
@@ -69,6 +74,7 @@ public:
 private:
     Run takeOut(qsizetype first, qsizetype count);
     RowVector putIntoSlots(Run& run);
+    std::int64_t intoSlot(QString text);
     void changedFrom(qsizetype index);
 
     ByteStore store_;
@@ -77,23 +83,4 @@ private:
     std::vector<std::int64_t> freeSlots_;
     mutable std::vector<qsizetype> starts_;
     mutable qsizetype validStarts_ = 0;
-};
-
-struct MemoDocument::Step
-{
-    qsizetype row = 0;       // the first row of the change
-    qsizetype shownRows = 0; // how many rows the change put in the box
-    Rows::Run hidden;        // the rows they stand in place of
-    MemoPosition shownEnd;   // where the text now in the box ends
-    MemoPosition hiddenEnd;  // where the text it replaced ended
-    bool typing = false;
-};
-
-struct MemoDocument::History
-{
-    std::vector<Step> undo;
-    std::vector<Step> redo;
-    bool typingContinues = false; // the last change was typing, and nothing came since
-
-    void clear();
 };

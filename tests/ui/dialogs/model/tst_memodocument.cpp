@@ -17,6 +17,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(MemoPosition)
+Q_DECLARE_METATYPE(MemoChange)
 
 char* toString(const MemoPosition& position)
 {
@@ -67,6 +68,17 @@ MemoPosition at(qsizetype row, qsizetype column)
     return MemoPosition{row, column};
 }
 
+// The rows outside the change are the rows that were there.
+void checkChange(const QStringList& before, const QStringList& after, const MemoChange& change)
+{
+    QVERIFY(change.row >= 0 && change.removedRows >= 0 && change.insertedRows >= 0);
+    QVERIFY(change.row + change.removedRows <= before.size());
+    QCOMPARE(after.size(), before.size() - change.removedRows + change.insertedRows);
+    QCOMPARE(after.mid(0, change.row), before.mid(0, change.row));
+    QCOMPARE(after.mid(change.row + change.insertedRows),
+             before.mid(change.row + change.removedRows));
+}
+
 } // namespace
 
 class TestMemoDocument : public QObject
@@ -95,6 +107,10 @@ private slots:
     void typingJoinsOneStep();
     void typingStepEndsAt_data();
     void typingStepEndsAt();
+    void deletionRunsJoinOneStep_data();
+    void deletionRunsJoinOneStep();
+    void backspacesThroughALongRowUndoAtOnce();
+    void rowsBackAsLoadedSaveTheirBytes();
     void newEditDropsTheRedo();
     void deletingEveryLoadedRowUndoes();
     void everyChangeRaisesTheRevision();
@@ -108,6 +124,7 @@ private:
     std::string path(const char* name) const { return dir_->filePath(name).toStdString(); }
     std::string file(const char* name, const Bytes& bytes) const;
     void checkLoad(const MemoDocument& document, const Bytes& content);
+    void walkTheHistory(MemoDocument& document, const QStringList& texts);
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -441,10 +458,10 @@ void TestMemoDocument::typingJoinsOneStep()
 {
     MemoDocument document;
     document.setText(QStringLiteral("ab"));
-    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), true);
-    document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), true);
-    document.replace(at(0, 3), at(0, 3), QStringLiteral("\n"), true);
-    document.replace(at(1, 0), at(1, 0), QStringLiteral("z"), true);
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), MemoEditKind::Typing);
+    document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), MemoEditKind::Typing);
+    document.replace(at(0, 3), at(0, 3), QStringLiteral("\n"), MemoEditKind::Typing);
+    document.replace(at(1, 0), at(1, 0), QStringLiteral("z"), MemoEditKind::Typing);
     QCOMPARE(document.text(), QStringLiteral("axy\nzb"));
 
     const MemoChange undone = document.undo();
@@ -483,8 +500,9 @@ void TestMemoDocument::typingStepEndsAt()
     QFETCH(QString, afterOneUndo);
     MemoDocument document;
     document.setText(QStringLiteral("ab"));
-    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), true);
-    MemoPosition caret = document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), true).cursor;
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("x"), MemoEditKind::Typing);
+    MemoPosition caret =
+        document.replace(at(0, 2), at(0, 2), QStringLiteral("y"), MemoEditKind::Typing).cursor;
     if (between == QLatin1String("close")) {
         document.closeUndoStep();
     } else if (between == QLatin1String("paste")) {
@@ -494,27 +512,177 @@ void TestMemoDocument::typingStepEndsAt()
         caret = document.redo().cursor;
     } else if (between == QLatin1String("overtype")) {
         // Typed over a selection: a typing step of its own, which typing at its end continues.
-        caret = document.replace(caret, at(0, 4), QStringLiteral("c"), true).cursor;
+        caret = document.replace(caret, at(0, 4), QStringLiteral("c"), MemoEditKind::Typing).cursor;
     } else if (between == QLatin1String("retype")) {
         // Ends where the typing stopped, but takes away more than the typing put in.
-        caret = document.replace(at(0, 0), caret, QStringLiteral("c"), true).cursor;
+        caret = document.replace(at(0, 0), caret, QStringLiteral("c"), MemoEditKind::Typing).cursor;
     } else if (between == QLatin1String("elsewhere")) {
-        document.replace(at(0, 0), at(0, 0), QStringLiteral("-"), true);
+        document.replace(at(0, 0), at(0, 0), QStringLiteral("-"), MemoEditKind::Typing);
         caret = at(0, 4);
     }
-    document.replace(caret, caret, QStringLiteral("z"), true);
+    document.replace(caret, caret, QStringLiteral("z"), MemoEditKind::Typing);
     document.undo();
     QCOMPARE(document.text(), afterOneUndo);
+}
+
+void TestMemoDocument::deletionRunsJoinOneStep_data()
+{
+    QTest::addColumn<MemoPosition>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("afterOneUndo");
+    QTest::addColumn<MemoChange>("undone");
+
+    // The box holds "one\ntwo\nthree\n" from a file. B is a Backspace, D a Delete, a letter is
+    // typed; < moves the caret left without closing the step, | closes it; u undoes, r redoes.
+    const QString loaded = QStringLiteral("one\ntwo\nthree\n");
+    QTest::newRow("Backspaces in a row")
+        << at(1, 3) << QStringLiteral("BBB") << QStringLiteral("one\n\nthree\n") << loaded
+        << MemoChange{1, 1, 1, at(1, 3)};
+    QTest::newRow("Backspaces across a row break")
+        << at(1, 1) << QStringLiteral("BBB") << QStringLiteral("onwo\nthree\n") << loaded
+        << MemoChange{0, 1, 2, at(1, 1)};
+    QTest::newRow("Deletes in a row and across a break")
+        << at(1, 0) << QStringLiteral("DDDD") << QStringLiteral("one\nthree\n") << loaded
+        << MemoChange{1, 1, 2, at(2, 0)};
+    QTest::newRow("Deletes from a break into the row after")
+        << at(0, 3) << QStringLiteral("DDDDD") << QStringLiteral("onethree\n") << loaded
+        << MemoChange{0, 1, 3, at(2, 0)};
+    QTest::newRow("Backspace then Delete")
+        << at(1, 2) << QStringLiteral("BD") << QStringLiteral("one\nt\nthree\n")
+        << QStringLiteral("one\nto\nthree\n") << MemoChange{1, 1, 1, at(1, 2)};
+    QTest::newRow("Delete then Backspace")
+        << at(1, 1) << QStringLiteral("DB") << QStringLiteral("one\no\nthree\n")
+        << QStringLiteral("one\nto\nthree\n") << MemoChange{1, 1, 1, at(1, 1)};
+    QTest::newRow("a Backspace somewhere else")
+        << at(1, 3) << QStringLiteral("B<B") << QStringLiteral("one\nw\nthree\n")
+        << QStringLiteral("one\ntw\nthree\n") << MemoChange{1, 1, 1, at(1, 1)};
+    QTest::newRow("a Delete somewhere else")
+        << at(1, 1) << QStringLiteral("D<D") << QStringLiteral("one\no\nthree\n")
+        << QStringLiteral("one\nto\nthree\n") << MemoChange{1, 1, 1, at(1, 1)};
+    QTest::newRow("the step closed")
+        << at(1, 3) << QStringLiteral("B|B") << QStringLiteral("one\nt\nthree\n")
+        << QStringLiteral("one\ntw\nthree\n") << MemoChange{1, 1, 1, at(1, 2)};
+    QTest::newRow("typing then Backspaces")
+        << at(1, 3) << QStringLiteral("xyBB") << loaded << QStringLiteral("one\ntwoxy\nthree\n")
+        << MemoChange{1, 1, 1, at(1, 5)};
+    QTest::newRow("Backspaces then typing")
+        << at(1, 3) << QStringLiteral("BBxy") << QStringLiteral("one\ntxy\nthree\n")
+        << QStringLiteral("one\nt\nthree\n") << MemoChange{1, 1, 1, at(1, 1)};
+    QTest::newRow("Backspaces after undo and redo")
+        << at(1, 3) << QStringLiteral("BBurB") << QStringLiteral("one\n\nthree\n")
+        << QStringLiteral("one\nt\nthree\n") << MemoChange{1, 1, 1, at(1, 1)};
+}
+
+void TestMemoDocument::deletionRunsJoinOneStep()
+{
+    QFETCH(MemoPosition, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(QString, afterOneUndo);
+    QFETCH(MemoChange, undone);
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", "one\r\ntwo\r\nthree\r\n")));
+    for (const QChar key : keys) {
+        const qsizetype offset = document.offsetOf(caret);
+        if (key == u'B') {
+            caret = document
+                        .replace(document.positionAt(offset - 1), caret, QString(),
+                                 MemoEditKind::Backspace)
+                        .cursor;
+        } else if (key == u'D') {
+            caret = document
+                        .replace(caret, document.positionAt(offset + 1), QString(),
+                                 MemoEditKind::Delete)
+                        .cursor;
+        } else if (key == u'<') {
+            caret = document.positionAt(offset - 1);
+        } else if (key == u'|') {
+            document.closeUndoStep();
+        } else if (key == u'u') {
+            caret = document.undo().cursor;
+        } else if (key == u'r') {
+            caret = document.redo().cursor;
+        } else {
+            caret = document.replace(caret, caret, key, MemoEditKind::Typing).cursor;
+        }
+    }
+    QCOMPARE(document.text(), after);
+    const QStringList before = rowsOf(document);
+
+    const MemoChange change = document.undo();
+    QCOMPARE(document.text(), afterOneUndo);
+    QCOMPARE(change.row, undone.row);
+    QCOMPARE(change.removedRows, undone.removedRows);
+    QCOMPARE(change.insertedRows, undone.insertedRows);
+    QCOMPARE(change.cursor, undone.cursor);
+    checkChange(before, rowsOf(document), change);
+
+    const MemoChange redone = document.redo();
+    QCOMPARE(document.text(), after);
+    QCOMPARE(redone.row, undone.row);
+    QCOMPARE(redone.removedRows, undone.insertedRows);
+    QCOMPARE(redone.insertedRows, undone.removedRows);
+    QCOMPARE(redone.cursor, caret);
+}
+
+void TestMemoDocument::backspacesThroughALongRowUndoAtOnce()
+{
+    // A row of a million characters, the caret in its middle.
+    Bytes content(1 << 20, 'x');
+    for (std::size_t i = 0; i < content.size(); i += 7)
+        content[i] = static_cast<char>('a' + i % 26);
+    const std::string in = file("in.txt", content);
+    MemoDocument document;
+    QVERIFY(document.appendFile(in));
+    const QString loaded = document.text();
+    const qsizetype middle = qsizetype(1) << 19;
+    MemoPosition caret = at(0, middle);
+    for (int i = 0; i < 200; ++i)
+        caret = document.replace(at(0, caret.column - 1), caret, QString(), MemoEditKind::Backspace)
+                    .cursor;
+    QCOMPARE(caret, at(0, middle - 200));
+    QCOMPARE(document.rowLength(0), loaded.size() - 1 - 200);
+    QCOMPARE(document.text(), QString(loaded).remove(middle - 200, 200));
+
+    const MemoChange change = document.undo();
+    QVERIFY(!document.canUndo());
+    QCOMPARE(change.cursor, at(0, middle));
+    QCOMPARE(document.text(), loaded);
+    document.save(path("saved.txt"));
+    QCOMPARE(readBytes(path("saved.txt")), content + "\r\n");
+
+    document.redo();
+    QCOMPARE(document.text(), QString(loaded).remove(middle - 200, 200));
+}
+
+void TestMemoDocument::rowsBackAsLoadedSaveTheirBytes()
+{
+    // Every byte a line can hold, the lone LF and the five Windows-1252 leaves unassigned too.
+    Bytes line;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != 26)
+            line += static_cast<char>(byte);
+    const Bytes content = line + "\r\n" + line + "\r\n";
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", content)));
+    document.replace(at(0, 100), at(0, 100), QStringLiteral("typed"), MemoEditKind::Typing);
+    document.replace(at(1, 9), at(1, 10), QString(), MemoEditKind::Delete);
+    document.replace(at(1, 40), at(1, 50), QString::fromUtf8("\u4E2D"));
+    while (document.canUndo())
+        document.undo();
+    document.save(path("saved.txt"));
+    QCOMPARE(readBytes(path("saved.txt")), content);
 }
 
 void TestMemoDocument::newEditDropsTheRedo()
 {
     MemoDocument document;
     document.setText(QStringLiteral("abc"));
-    document.replace(at(0, 3), at(0, 3), QStringLiteral("d"), true);
+    document.replace(at(0, 3), at(0, 3), QStringLiteral("d"), MemoEditKind::Typing);
     document.undo();
     QVERIFY(document.canRedo());
-    document.replace(at(0, 0), at(0, 0), QStringLiteral(">"), true);
+    document.replace(at(0, 0), at(0, 0), QStringLiteral(">"), MemoEditKind::Typing);
     QVERIFY(!document.canRedo());
     QCOMPARE(document.text(), QStringLiteral(">abc"));
 
@@ -561,9 +729,9 @@ void TestMemoDocument::everyChangeRaisesTheRevision()
     QVERIFY(raised());
     QVERIFY(document.appendFile(file("in.txt", "b\r\n")));
     QVERIFY(raised());
-    document.replace(at(0, 0), at(0, 0), QStringLiteral("c"), true);
+    document.replace(at(0, 0), at(0, 0), QStringLiteral("c"), MemoEditKind::Typing);
     QVERIFY(raised());
-    document.replace(at(0, 1), at(0, 1), QStringLiteral("d"), true);
+    document.replace(at(0, 1), at(0, 1), QStringLiteral("d"), MemoEditKind::Typing);
     QVERIFY(raised());
     document.undo();
     QVERIFY(raised());
@@ -626,46 +794,194 @@ void replacePlain(QString& text, qsizetype from, qsizetype to, QString inserted)
 
 } // namespace
 
+namespace {
+
+// Edits as a person makes them, made both on a document and on its text as one plain string.
+class RandomEditor
+{
+public:
+    RandomEditor(MemoDocument& document, QRandomGenerator& random)
+        : document_(document), random_(random), plain_(document.text()), texts_{plain_}
+    {
+    }
+
+    const QString& plain() const { return plain_; }
+    // The text after every edit so far, the loaded text first.
+    const QStringList& texts() const { return texts_; }
+
+    // A replacement of any stretch, breaks included, by anything.
+    void replaceAnything()
+    {
+        const qsizetype from = random_.bounded(plain_.size() + 1);
+        const qsizetype to = random_.bounded(4) == 0 ? random_.bounded(plain_.size() + 1) : from;
+        make(from, to, pieces(random_.bounded(3), AllPieces()), MemoEditKind::Other);
+    }
+
+    // A replacement inside one row by text that breaks none.
+    void replaceInRow()
+    {
+        const qsizetype from = random_.bounded(plain_.size() + 1);
+        qsizetype to = from;
+        while (to < plain_.size() && plain_[to] != u'\n' && random_.bounded(3) != 0)
+            ++to;
+        make(from, to, pieces(random_.bounded(3), RowPieces()), MemoEditKind::Other);
+    }
+
+    void type()
+    {
+        qsizetype caret = random_.bounded(plain_.size() + 1);
+        for (int key = random_.bounded(1, 6); key > 0; --key)
+            caret = make(caret, caret, pieces(1, AllPieces()), MemoEditKind::Typing);
+    }
+
+    void backspace()
+    {
+        qsizetype caret = random_.bounded(plain_.size() + 1);
+        for (int key = random_.bounded(1, 6); key > 0 && caret > 0; --key)
+            caret = make(previousCharacter(caret), caret, QString(), MemoEditKind::Backspace);
+    }
+
+    void deleteForward()
+    {
+        qsizetype caret = random_.bounded(plain_.size() + 1);
+        for (int key = random_.bounded(1, 6); key > 0 && caret < plain_.size(); --key)
+            caret = make(caret, nextCharacter(caret), QString(), MemoEditKind::Delete);
+    }
+
+private:
+    static const QStringList& AllPieces()
+    {
+        static const QStringList pieces{"a",
+                                        QString::fromUtf8("\u00E9"),
+                                        "\n",
+                                        "\r\n",
+                                        "\r",
+                                        QString::fromUtf8("\u2029"),
+                                        QString::fromUtf8("\u240A"),
+                                        QString::fromUtf8("\U0001F600"),
+                                        QString::fromUtf8("\u03A9")};
+        return pieces;
+    }
+    static const QStringList& RowPieces()
+    {
+        static const QStringList pieces{"a", QString::fromUtf8("\u00E9"),
+                                        QString::fromUtf8("\u240A"),
+                                        QString::fromUtf8("\U0001F600")};
+        return pieces;
+    }
+
+    QString pieces(int count, const QStringList& from)
+    {
+        QString text;
+        for (; count > 0; --count)
+            text += from[random_.bounded(from.size())];
+        return text;
+    }
+
+    bool startsPair(qsizetype at) const
+    {
+        return at + 1 < plain_.size() && plain_[at].isHighSurrogate() &&
+               plain_[at + 1].isLowSurrogate();
+    }
+    qsizetype previousCharacter(qsizetype at) const
+    {
+        return at >= 2 && startsPair(at - 2) ? at - 2 : at - 1;
+    }
+    qsizetype nextCharacter(qsizetype at) const { return startsPair(at) ? at + 2 : at + 1; }
+
+    // Makes the edit on both and checks they agree; the offset of the caret after it.
+    qsizetype make(qsizetype from, qsizetype to, const QString& text, MemoEditKind kind)
+    {
+        const QStringList rowsBefore = rowsOf(document_);
+        const MemoChange change =
+            document_.replace(document_.positionAt(from), document_.positionAt(to), text, kind);
+        replacePlain(plain_, from, to, text);
+        texts_ << plain_;
+        [&] {
+            QCOMPARE(document_.text(), plain_);
+            QCOMPARE(document_.characterCount(), plain_.size());
+            checkChange(rowsBefore, rowsOf(document_), change);
+        }();
+        return document_.offsetOf(change.cursor);
+    }
+
+    MemoDocument& document_;
+    QRandomGenerator& random_;
+    QString plain_;
+    QStringList texts_;
+};
+
+} // namespace
+
 void TestMemoDocument::randomEditsFollowThePlainText()
 {
-    const QStringList pieces{"a",
-                             QString::fromUtf8("\u00E9"),
-                             "\n",
-                             "\r\n",
-                             "\r",
-                             QString::fromUtf8("\u2029"),
-                             QString::fromUtf8("\u240A"),
-                             QString::fromUtf8("\U0001F600"),
-                             QString::fromUtf8("\u03A9")};
     QRandomGenerator random(808);
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 30; ++run) {
         MemoDocument document;
         QVERIFY(document.appendFile(file("in.txt", "ab\r\ncd\nef\r\r\n\xe9\r\n")));
-        const QString loaded = document.text();
-        QString plain = loaded;
-        for (int edit = 0; edit < 60; ++edit) {
+        RandomEditor editor(document, random);
+        for (int edit = 0; edit < 40 && !QTest::currentTestFailed(); ++edit) {
             if (random.bounded(8) == 0)
                 document.closeUndoStep();
-            const qsizetype from = random.bounded(plain.size() + 1);
-            const qsizetype to = random.bounded(4) == 0 ? random.bounded(plain.size() + 1) : from;
-            QString inserted;
-            for (int i = random.bounded(3); i > 0; --i)
-                inserted += pieces[random.bounded(pieces.size())];
-            document.replace(document.positionAt(from), document.positionAt(to), inserted,
-                             random.bounded(2) == 0);
-            replacePlain(plain, from, to, inserted);
-            QCOMPARE(document.text(), plain);
-            QCOMPARE(document.characterCount(), plain.size());
-            const qsizetype offset = random.bounded(plain.size() + 1);
+            switch (random.bounded(5)) {
+            case 0:
+                editor.replaceAnything();
+                break;
+            case 1:
+                editor.replaceInRow();
+                break;
+            case 2:
+                editor.type();
+                break;
+            case 3:
+                editor.backspace();
+                break;
+            default:
+                editor.deleteForward();
+                break;
+            }
+            const qsizetype offset = random.bounded(editor.plain().size() + 1);
             QCOMPARE(document.offsetOf(document.positionAt(offset)), offset);
         }
-        while (document.canUndo())
-            document.undo();
-        QCOMPARE(document.text(), loaded);
-        while (document.canRedo())
-            document.redo();
-        QCOMPARE(document.text(), plain);
+        if (QTest::currentTestFailed())
+            return;
+        walkTheHistory(document, editor.texts());
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("run %1").arg(run)));
     }
+}
+
+// Every undo goes back to a text there was before the last one, the first undo of all to the
+// text loaded; redo walks the same texts forward; the changes cover every row that changed.
+void TestMemoDocument::walkTheHistory(MemoDocument& document, const QStringList& texts)
+{
+    QList<QStringList> rowsSeen{rowsOf(document)};
+    QList<MemoChange> changes;
+    qsizetype at = texts.size() - 1;
+    while (document.canUndo()) {
+        changes << document.undo();
+        rowsSeen << rowsOf(document);
+        checkChange(rowsSeen[rowsSeen.size() - 2], rowsSeen.back(), changes.back());
+        QVERIFY2(at > 0, "more undo steps than edits");
+        const qsizetype earlier = texts.lastIndexOf(document.text(), at - 1);
+        QVERIFY2(earlier >= 0, "an undo gave a text there never was");
+        at = earlier;
+    }
+    QCOMPARE(document.text(), texts.first());
+    document.save(path("undone.txt"));
+    writeMemoFile(texts.first(), path("text.txt"));
+    QCOMPARE(readBytes(path("undone.txt")), readBytes(path("text.txt")));
+
+    for (qsizetype undone = changes.size() - 1; undone >= 0; --undone) {
+        QVERIFY(document.canRedo());
+        const MemoChange change = document.redo();
+        QCOMPARE(rowsOf(document), rowsSeen[undone]);
+        QCOMPARE(change.row, changes[undone].row);
+        QCOMPARE(change.removedRows, changes[undone].insertedRows);
+        QCOMPARE(change.insertedRows, changes[undone].removedRows);
+    }
+    QVERIFY(!document.canRedo());
+    QCOMPARE(document.text(), texts.back());
 }
 
 void TestMemoDocument::positionsAreClamped_data()

@@ -3,6 +3,8 @@
 #include "MemoAccessible.h"
 #include "MemoHighlighter.h"
 
+#include "core/IoError.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <functional>
 
@@ -19,6 +22,10 @@ namespace {
 // The space between the frame and the text, as in the standard text boxes.
 constexpr qreal Margin = 4;
 constexpr int WheelLines = 3;
+// What a box loading in slices reads at once before it is shown, and then per turn of the event
+// loop: a screen's worth is in the first, and a slice keeps the box responsive.
+constexpr std::size_t FirstSlice = std::size_t(4) << 20;
+constexpr std::size_t Slice = std::size_t(16) << 20;
 // How far from a position words are looked for, and how much of a long row input methods see.
 constexpr qsizetype WordReach = 1024;
 
@@ -56,17 +63,69 @@ void MemoBox::setHighlighter(std::unique_ptr<MemoHighlighter> highlighter)
 
 bool MemoBox::appendFile(const std::string& path)
 {
-    struct Refresh
-    {
-        MemoBox& box;
-        ~Refresh()
-        {
-            box.layout_.forgetAll();
-            box.viewport()->update();
-            emit box.textChanged();
-        }
-    } refresh{*this};
-    return document_.appendFile(path);
+    finishLoading();
+    if (!document_.beginAppendFile(path))
+        return false;
+    loadSlice(static_cast<std::size_t>(-1));
+    return true;
+}
+
+bool MemoBox::appendFileInSlices(const std::string& path,
+                                 std::function<void(const EInOutError&)> failed)
+{
+    finishLoading();
+    if (!document_.beginAppendFile(path))
+        return false;
+    loadFailed_ = std::move(failed);
+    loadSlice(FirstSlice);
+    return true;
+}
+
+void MemoBox::loadSlice(std::size_t bytes)
+{
+    const qsizetype lastRow = document_.rowCount() - 1;
+    bool done = false;
+    try {
+        done = document_.continueAppendFile(bytes);
+    } catch (const EInOutError&) {
+        refreshRowsFrom(lastRow);
+        throw;
+    }
+    refreshRowsFrom(lastRow);
+    if (!done)
+        QTimer::singleShot(0, this, [this] { loadRest(); });
+}
+
+void MemoBox::loadRest()
+{
+    if (!document_.isAppending())
+        return; // read to the end meanwhile
+    try {
+        loadSlice(Slice);
+    } catch (const EInOutError& error) {
+        if (loadFailed_)
+            loadFailed_(error);
+    }
+}
+
+void MemoBox::finishLoading()
+{
+    if (!document_.isAppending())
+        return;
+    try {
+        loadSlice(static_cast<std::size_t>(-1));
+    } catch (const EInOutError& error) {
+        if (loadFailed_)
+            loadFailed_(error);
+    }
+}
+
+void MemoBox::refreshRowsFrom(qsizetype row)
+{
+    // The box's last row gave way to the rows read: what was laid out from it on is stale.
+    layout_.forget(MemoChange{row, 1, 2, {}});
+    viewport()->update();
+    emit textChanged();
 }
 
 void MemoBox::setPlainText(const QString& text)
@@ -299,7 +358,10 @@ bool MemoBox::moveByKey(QKeyEvent* event)
         {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
          [this](bool keep) { moveCursor({}, keep); }},
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
-         [this](bool keep) { moveCursor(document_.end(), keep); }},
+         [this](bool keep) {
+             finishLoading(); // the end is where the file ends
+             moveCursor(document_.end(), keep);
+         }},
     };
     for (const Move& move : moves) {
         const bool plain = event->matches(move.plain);
@@ -392,7 +454,8 @@ void MemoBox::edit(MemoPosition from, MemoPosition to, const QString& text, Memo
 {
     if (from == to && text.isEmpty())
         return;
-    wantedX_ = -1; // up and down go on from where the edit leaves the caret
+    finishLoading(); // an edit goes into the whole file, undoable as any other
+    wantedX_ = -1;   // up and down go on from where the edit leaves the caret
     apply([&] { return document_.replace(from, to, text, kind); });
 }
 

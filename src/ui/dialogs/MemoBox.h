@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class EInOutError;
 class MemoHighlighter;
 class QMenu;
 
@@ -30,7 +31,18 @@ public:
 
     // Appends a text file's lines, as model/MemoDocument::appendFile.
     bool appendFile(const std::string& path);
-    QString toPlainText() const { return document_.text(); }
+    // The same, but only the first part at once: the rest is read in slices while the box is
+    // shown, so a large file shows at once. A failure of the first part is raised; `failed` is
+    // told of a later one. An edit, a save or the text asked for reads the rest first.
+    bool appendFileInSlices(const std::string& path,
+                            std::function<void(const EInOutError&)> failed);
+    void finishLoading();
+    bool isLoading() const { return document_.isAppending(); }
+    QString toPlainText()
+    {
+        finishLoading();
+        return document_.text();
+    }
     void setPlainText(const QString& text);
 
     MemoPosition cursorPosition() const { return cursor_; }
@@ -114,6 +126,9 @@ private:
     void scrollBy(int lines);
     void keepLastLineAtBottom();
     void restartBlink();
+    void loadSlice(std::size_t bytes);
+    void loadRest();
+    void refreshRowsFrom(qsizetype row);
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
     void scrollToShow(MemoPosition position);
@@ -140,6 +155,7 @@ private:
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;
+    std::function<void(const EInOutError&)> loadFailed_;
     MemoPosition announcedSelectionStart_;
     MemoPosition announcedSelectionEnd_;
 };

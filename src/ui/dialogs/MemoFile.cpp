@@ -7,7 +7,8 @@ void LoadMemoFile(MemoBox& memo, const std::string& path)
     memo.appendFile(path);
 }
 
-void SaveMemoFile(const MemoBox& memo, const std::string& path, SafeWriter::Target target)
+void SaveMemoFile(MemoBox& memo, const std::string& path, SafeWriter::Target target)
 {
+    memo.finishLoading();
     memo.document().save(path, target);
 }

@@ -16,6 +16,6 @@ void LoadMemoFile(MemoBox& memo, const std::string& path);
 
 // Replaces the file with the box's lines, each followed by CR LF. A line break at the very end
 // of the text adds no empty line, so an empty box gives an empty file. Failures raise
-// EInOutError and leave the old file whole.
-void SaveMemoFile(const MemoBox& memo, const std::string& path,
+// EInOutError and leave the old file whole. A box still loading a file reads the rest first.
+void SaveMemoFile(MemoBox& memo, const std::string& path,
                   SafeWriter::Target target = SafeWriter::Target::DataFile);

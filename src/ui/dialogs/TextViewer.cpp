@@ -79,7 +79,10 @@ void TForm5::createControls()
 void TForm5::FormCreate(const DialogParams& params)
 {
     try {
-        LoadMemoFile(*Memo1, cp1252::toUtf8(params.ViewerFile));
+        // A script of many classes shows its first lines at once, the rest follows.
+        Memo1->appendFileInSlices(
+            cp1252::toUtf8(params.ViewerFile),
+            [this](const EInOutError& error) { showIoErrorBox(parentWidget(), error); });
     } catch (const EInOutError& error) {
         showIoErrorBox(parentWidget(), error); // the viewer opens all the same
     }

@@ -72,6 +72,7 @@ private slots:
     void quittingEndsTheHelpLoop();
     void keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp();
     void saveAsWritesLoneLfsBack();
+    void aLargeFileShowsAtOnceAndTheRestFollows();
 };
 
 void TestTextViewer::cleanup()
@@ -447,6 +448,44 @@ void TestTextViewer::saveAsWritesLoneLfsBack()
     QCOMPARE(person.unexpected(), 0);
     QCOMPARE(shown, QString::fromUtf8("[SKILLCLASS 1]\u240AA=1\n\u240AB=2\u240A\n\nC\u240A\n"));
     QCOMPARE(folder.read("copy.txt"), script + "\r\n");
+}
+
+void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
+{
+    // More than the first slice read before the viewer shows.
+    TempWorkspace folder;
+    Bytes content;
+    const int lines = 200000;
+    for (int i = 0; i < lines; ++i)
+        content += "line " + std::to_string(i) + " of a long script, read in slices\r\n";
+    QVERIFY(content.size() > std::size_t(6) << 20);
+    folder.write("big.txt", content);
+    DialogParams params;
+    params.ViewerFile = "big.txt";
+
+    // Shown with its first lines, the rest read while the viewer is up.
+    TForm5 viewer(params);
+    QVERIFY(viewer.Memo1->isLoading());
+    QVERIFY(viewer.Memo1->document().rowCount() > 1000);
+    QVERIFY(viewer.Memo1->document().rowCount() < lines);
+    QCOMPARE(viewer.Memo1->document().rowText(1),
+             QStringLiteral("line 1 of a long script, read in slices"));
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.Memo1->isLoading(), 60000);
+    QCOMPARE(viewer.Memo1->document().rowCount(), lines + 1);
+
+    // Saved or typed into while still loading: the whole file first.
+    TForm5 saving(params);
+    QVERIFY(saving.Memo1->isLoading());
+    saving.saveMemoAs(QStringLiteral("copy.txt"));
+    QCOMPARE(folder.read("copy.txt"), content);
+    TForm5 typing(params);
+    QVERIFY(typing.Memo1->isLoading());
+    typing.Memo1->setFocus();
+    QTest::keyClick(typing.Memo1, Qt::Key_X);
+    QVERIFY(!typing.Memo1->isLoading());
+    QCOMPARE(typing.Memo1->document().rowCount(), lines + 1);
+    QCOMPARE(typing.Memo1->document().rowText(0),
+             QStringLiteral("xline 0 of a long script, read in slices"));
 }
 
 QTEST_MAIN(TestTextViewer)

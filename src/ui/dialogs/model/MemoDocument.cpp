@@ -95,6 +95,7 @@ QString MemoDocument::text(MemoPosition from, MemoPosition to) const
 
 void MemoDocument::setText(const QString& text)
 {
+    loading_.reset(); // its bytes would go into a store that no longer holds the rows before
     rows_->clear();
     history_->clear();
     ByteStore& store = rows_->store();

@@ -83,6 +83,13 @@ public:
     // A file that does not exist gives false and leaves the text as it was; a read failure raises
     // EInOutError once the lines read before it are in. No undo step: loading is not an edit.
     bool appendFile(const std::string& path);
+    // The same in slices, so that a box can show a file's first lines while the rest is read:
+    // beginAppendFile opens the file (false when it does not exist), then each continueAppendFile
+    // reads up to `bytes` more and adds the lines completed, true once the file is all in. A
+    // failure raises EInOutError with the lines read before it in, and ends the loading.
+    bool beginAppendFile(const std::string& path);
+    bool continueAppendFile(std::size_t bytes);
+    bool isAppending() const;
 
     // Replaces the text between two positions (from <= to) with `text`, in which '\n', CR LF,
     // CR, U+2028 and U+2029 each break a row. One undo step, merged with the previous one when
@@ -123,6 +130,7 @@ private:
     struct Step;
     class Rows;
     struct History;
+    struct Loading;
     Step stepWithinRow(MemoPosition from, MemoPosition to, const QString& text);
     Step stepAcrossRows(MemoPosition from, MemoPosition to, const QString& text);
     void record(Step step, MemoEditKind kind, bool insertion);
@@ -131,4 +139,5 @@ private:
     std::unique_ptr<Rows> rows_;
     std::unique_ptr<History> history_;
     std::uint64_t revision_ = 0;
+    std::unique_ptr<Loading> loading_;
 };

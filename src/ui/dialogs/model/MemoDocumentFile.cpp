@@ -19,22 +19,23 @@ constexpr char CtrlZ = 26;
 constexpr std::size_t ReadChunk = std::size_t(16) << 20;
 
 // The file's readable content, up to the first byte 26, after what the store holds. The store
-// is read into directly and, with the file's size known, allocated once.
-void readContent(InputFile& file, ByteStore& store)
+// Reads up to `limit` more bytes of the file's readable content (up to the first byte 26) into the
+// store; true once the content has ended.
+bool readContent(InputFile& file, ByteStore& store, std::size_t limit)
 {
-    // One byte more, so the read that finds the end needs no room of its own.
-    store.reserveMore(static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)) + 1);
-    for (;;) {
+    for (std::size_t taken = 0; taken < limit;) {
         char* at = store.room(1);
-        const std::size_t got = file.read(at, std::min(store.spare(), ReadChunk));
+        const std::size_t got = file.read(at, std::min({store.spare(), ReadChunk, limit - taken}));
         if (got == 0)
-            return;
+            return true;
         if (const void* stop = std::memchr(at, CtrlZ, got)) {
             store.keep(static_cast<std::size_t>(static_cast<const char*>(stop) - at));
-            return; // the reader reads nothing after it either
+            return true; // the reader reads nothing after it either
         }
         store.keep(got);
+        taken += got;
     }
+    return false;
 }
 
 // The bit index of the mark of the byte that comes first in memory.
@@ -93,18 +94,24 @@ const char* lastPiece(const char* begin, const char* end)
 
 } // namespace
 
-void MemoDocument::Rows::appendLines(std::size_t start, bool withLastPiece)
+std::size_t MemoDocument::Rows::appendLines(std::size_t start, LinesUpTo upTo)
 {
     const char* const base = store_.data();
     const char* begin = base + start;
-    const char* const end = base + store_.size();
+    const char* end = base + store_.size();
+    // A CR the read stopped right after may yet be followed by the LF that belongs to it.
+    if (upTo == LinesUpTo::LastSureLineEnd && begin < end && end[-1] == '\r')
+        --end;
     const char* const piece = lastPiece(begin, end);
-    const bool piecePart = withLastPiece && piece < end;
+    const bool piecePart = upTo == LinesUpTo::End && piece < end;
     const std::size_t lines = countLineEnds(begin, end) + (piecePart ? 1 : 0);
     if (lines == 0)
-        return;
+        return start;
     const bool keepsLastRow = !isLastRowEmpty();
-    rows_.reserve(rows_.size() - (keepsLastRow ? 0 : 1) + lines + 1);
+    const std::size_t needed = rows_.size() - (keepsLastRow ? 0 : 1) + lines + 1;
+    // A file read in slices grows its table by half again, not slice by slice.
+    if (needed > rows_.capacity())
+        rows_.reserve(upTo == LinesUpTo::End ? needed : needed + needed / 2);
     if (!keepsLastRow)
         rows_.pop_back();
     const qsizetype first = count();
@@ -116,25 +123,57 @@ void MemoDocument::Rows::appendLines(std::size_t start, bool withLastPiece)
         rows_.push_back(Row{begin - base, end - begin});
     rows_.push_back(Row{});
     changedFrom(first);
+    return static_cast<std::size_t>(begin - base);
 }
 
 bool MemoDocument::appendFile(const std::string& path)
+{
+    if (!beginAppendFile(path))
+        return false;
+    continueAppendFile(static_cast<std::size_t>(-1));
+    return true;
+}
+
+bool MemoDocument::beginAppendFile(const std::string& path)
 {
     std::optional<InputFile> file = InputFile::tryOpen(path);
     if (!file)
         return false;
     history_->clear();
     ++revision_;
-    const std::size_t start = rows_->store().size();
+    ByteStore& store = rows_->store();
+    // One byte more, so the read that finds the end needs no room of its own.
+    store.reserveMore(static_cast<std::size_t>(std::max<std::int64_t>(file->size(), 0)) + 1);
+    loading_ = std::make_unique<Loading>(Loading{std::move(*file), store.size()});
+    return true;
+}
+
+bool MemoDocument::continueAppendFile(std::size_t bytes)
+{
+    if (!loading_)
+        return true;
+    ++revision_;
+    bool ended = false;
     try {
-        readContent(*file, rows_->store());
+        ended = readContent(loading_->file, rows_->store(), bytes);
     } catch (const EInOutError&) {
-        rows_->appendLines(start, false);
+        rows_->appendLines(loading_->next, Rows::LinesUpTo::LastLineEnd);
+        loading_.reset();
         throw;
     }
-    rows_->appendLines(start, true);
-    file->close();
+    if (!ended) {
+        loading_->next = rows_->appendLines(loading_->next, Rows::LinesUpTo::LastSureLineEnd);
+        return false;
+    }
+    rows_->appendLines(loading_->next, Rows::LinesUpTo::End);
+    loading_->file.close();
+    loading_.reset();
     return true;
+}
+
+bool MemoDocument::isAppending() const
+{
+    return loading_ != nullptr;
 }
 
 void MemoDocument::save(const std::string& path, SafeWriter::Target target) const

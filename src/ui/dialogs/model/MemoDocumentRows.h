@@ -5,6 +5,7 @@
 #include "ByteStore.h"
 #include "LargeAllocator.h"
 #include "MemoDocument.h"
+#include "core/InputFile.h"
 
 #include <QStringView>
 
@@ -59,9 +60,15 @@ public:
     // Replaces `count` units of the row from `column` with `text`, which breaks no row. The row
     // is edited afterwards, even if it ends up as it was loaded.
     void replaceInRow(qsizetype index, qsizetype column, qsizetype count, const QString& text);
-    // Adds the lines of the bytes the store holds from `start` (loaded there from a file). Without
-    // `withLastPiece`, bytes after the last line end are left out: the read stopped inside a line.
-    void appendLines(std::size_t start, bool withLastPiece);
+    // Adds the lines of the bytes the store holds from `start` (loaded there from a file), up to
+    // where `upTo` says; gives where the bytes it left out start.
+    enum class LinesUpTo
+    {
+        End,            // the whole content
+        LastLineEnd,    // a read failed: the piece after the last line end is left out
+        LastSureLineEnd // more is to come: a CR at the very end waits for what follows it
+    };
+    std::size_t appendLines(std::size_t start, LinesUpTo upTo);
     // One empty row, nothing in the store: the box of a new document.
     void clear();
 
@@ -83,4 +90,11 @@ private:
     std::vector<std::int64_t> freeSlots_;
     mutable std::vector<qsizetype> starts_;
     mutable qsizetype validStarts_ = 0;
+};
+
+// A file being loaded in slices.
+struct MemoDocument::Loading
+{
+    InputFile file;
+    std::size_t next = 0; // where the bytes not yet in rows start in the store
 };

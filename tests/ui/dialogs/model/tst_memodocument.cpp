@@ -91,6 +91,7 @@ private slots:
     void loadsWhatTheReaderReads_data();
     void loadsWhatTheReaderReads();
     void loadsRandomBytesAsTheReaderDoes();
+    void loadsInSlicesWhatItLoadsAtOnce();
     void appendsAfterTheRowsThereAre_data();
     void appendsAfterTheRowsThereAre();
     void missingFileLeavesEverything();
@@ -207,6 +208,44 @@ void TestMemoDocument::loadsRandomBytesAsTheReaderDoes()
         checkLoad(document, content);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("content: %1")
+                                 .arg(QString::fromLatin1(
+                                     QByteArray::fromStdString(content).toPercentEncoding()))));
+    }
+}
+
+void TestMemoDocument::loadsInSlicesWhatItLoadsAtOnce()
+{
+    // Slices cut everywhere: between a CR and its LF, before and after byte 26, inside lines.
+    const char alphabet[] = {'a', '\r', '\n', '\x1a', '\xe9'};
+    QRandomGenerator random(1612);
+    for (int run = 0; run < 300; ++run) {
+        Bytes content;
+        const int length = random.bounded(24);
+        for (int i = 0; i < length; ++i)
+            content += alphabet[random.bounded(5)];
+        const std::size_t slice = 1 + random.bounded(4);
+        MemoDocument document;
+        document.setText(run % 2 == 0 ? QString() : QStringLiteral("before"));
+        const QString before = document.text();
+        QVERIFY(document.beginAppendFile(file("in.txt", content)));
+        int slices = 0;
+        while (!document.continueAppendFile(slice)) {
+            QVERIFY(document.isAppending());
+            ++slices;
+        }
+        QVERIFY(!document.isAppending());
+        QVERIFY(slices >= static_cast<int>(content.find('\x1a') == Bytes::npos
+                                               ? content.size() / slice
+                                               : content.find('\x1a') / slice) -
+                              1);
+        MemoDocument atOnce;
+        atOnce.setText(before);
+        QVERIFY(atOnce.appendFile(path("in.txt")));
+        QCOMPARE(rowsOf(document), rowsOf(atOnce));
+        QCOMPARE(document.text(), atOnce.text());
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("slice %1, content: %2")
+                                 .arg(slice)
                                  .arg(QString::fromLatin1(
                                      QByteArray::fromStdString(content).toPercentEncoding()))));
     }

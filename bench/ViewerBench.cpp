@@ -2,7 +2,8 @@
 // offscreen platform, for one file in the current folder.
 //
 //   skillwright-bench-viewer viewer FILE
-//       the file in the text viewer; prints, in seconds: open to first paint with text, a
+//       the file in the text viewer; prints, in seconds: open to first paint with text, then,
+//       once the whole file is in (a large one is read in slices after the first paint), a
 //       keystroke to its repaint (median of 21), Ctrl+End to its repaint, "Save As" of the
 //       unchanged text to FILE.saved; then the peak resident set in kB
 //   skillwright-bench-viewer editor FILE
@@ -92,6 +93,9 @@ int viewer(const char* file)
     std::unique_ptr<TForm5> dialog;
     const double open = openToFirstPaint<TForm5>(dialog, [&] { return new TForm5(params); });
     MemoBox& box = *dialog->Memo1;
+    // The figures below are for a box holding the whole file: the rest of it is read first.
+    while (box.isLoading())
+        QApplication::processEvents();
     box.setFocus();
     std::vector<double> keys;
     for (int i = 0; i < 21; ++i)

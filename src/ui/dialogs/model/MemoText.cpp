@@ -1,8 +1,6 @@
 #include "MemoText.h"
 
 #include "core/Cp1252.h"
-#include "core/IoError.h"
-#include "core/TextReader.h"
 
 QString memoRowOfLine(BytesView line)
 {
@@ -69,20 +67,6 @@ std::vector<Bytes> memoLinesOfText(const QString& text)
     std::vector<Bytes> lines;
     forEachMemoLine(text, [&lines](Bytes line) { lines.push_back(std::move(line)); });
     return lines;
-}
-
-bool appendMemoFile(const std::string& path, QString& text)
-{
-    std::vector<Bytes> lines;
-    try {
-        if (!readAllLines(path, lines))
-            return false;
-    } catch (const EInOutError&) {
-        text += memoTextOfLines(lines);
-        throw;
-    }
-    text += memoTextOfLines(lines);
-    return true;
 }
 
 void writeMemoFile(const QString& text, const std::string& path, SafeWriter::Target target)

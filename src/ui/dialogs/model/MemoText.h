@@ -29,11 +29,6 @@ QString memoTextOfLines(const std::vector<Bytes>& lines);
 // Windows-1252 cannot hold become '?'.
 std::vector<Bytes> memoLinesOfText(const QString& text);
 
-// Appends the lines of a text file to `text`. A file that cannot be opened leaves `text` as it
-// was and gives false; a read failure after the open raises EInOutError once the lines read
-// before it are in `text`. Paths are file names as the system spells them (UTF-8).
-bool appendMemoFile(const std::string& path, QString& text);
-
 // Replaces the file with the lines of `text`, each followed by CR LF. Failures raise EInOutError
 // and leave the old file whole.
 void writeMemoFile(const QString& text, const std::string& path,

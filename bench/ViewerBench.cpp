@@ -8,7 +8,7 @@
 //       unchanged text to FILE.saved; then the peak resident set in kB
 //   skillwright-bench-viewer editor FILE
 //       the file as the first template of the template editor; prints open to first paint
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/model/DialogParams.h"

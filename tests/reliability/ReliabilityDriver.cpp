@@ -7,8 +7,8 @@
 #include "EditorSession.h"
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "script/editor/OpenTemplateEditor.h"
-#include "script/editor/TemplateEditor.h"
+#include "editor/OpenTemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
 

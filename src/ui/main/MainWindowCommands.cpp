@@ -2,7 +2,7 @@
 #include "GlyphAboveButton.h"
 #include "MainWindow.h"
 #include "WidgetFactory.h"
-#include "script/editor/OpenTemplateEditor.h"
+#include "editor/OpenTemplateEditor.h"
 #include "ui/dialogs/Dialogs.h"
 
 #include <QLabel>

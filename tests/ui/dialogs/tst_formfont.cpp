@@ -2,7 +2,7 @@
 // toolkit's default face and size.
 #include "TempWorkspace.h"
 
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/FormFont.h"
 #include "ui/dialogs/TextViewer.h"

@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/MemoAccessible.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/model/DialogParams.h"

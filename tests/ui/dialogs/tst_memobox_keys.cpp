@@ -5,7 +5,7 @@
 
 #include "TempWorkspace.h"
 
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/model/DialogParams.h"
 

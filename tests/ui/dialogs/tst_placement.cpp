@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"

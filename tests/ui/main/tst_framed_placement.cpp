@@ -2,7 +2,7 @@
 // showing: once it has, every dialog stands centred by its real outer size, at the size it was
 // designed with. Runs on a virtual display with a window manager (see window.cmake).
 #include "TempWorkspace.h"
-#include "script/editor/TemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"

@@ -4,8 +4,8 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
-#include "script/editor/OpenTemplateEditor.h"
-#include "script/editor/TemplateEditor.h"
+#include "editor/OpenTemplateEditor.h"
+#include "editor/TemplateEditor.h"
 #include "ui/dialogs/MemoHighlighter.h"
 #include "ui/dialogs/model/DialogParams.h"
 

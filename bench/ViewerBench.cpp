@@ -9,9 +9,9 @@
 //   skillwright-bench-viewer editor FILE
 //       the file as the first template of the template editor; prints open to first paint
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 //       file's change time, set when the finished file is moved into place), seconds from the
 //       click to the viewer on screen with the whole text loaded, and seconds from the click to
 //       the end of the first paint of the viewer's text
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/model/ClassEditor.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // ScrambleText: either direction undoes the other, for every key, and the length never changes.
-#include "ui/dialogs/model/ScrambleText.h"
+#include "model/ScrambleText.h"
 
 #include <cstdlib>
 

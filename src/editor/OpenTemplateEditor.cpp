@@ -2,7 +2,7 @@
 
 #include "TemplateEditor.h"
 
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
 {

@@ -3,8 +3,8 @@
 #include "FakeUserInterface.h"
 #include "TestTypes.h"
 #include "core/TextToInteger.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 #include <QTest>
 

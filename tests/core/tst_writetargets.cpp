@@ -9,8 +9,8 @@
 #include "core/ClassFiles.h"
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 #include <QCoreApplication>
 #include <QDir>

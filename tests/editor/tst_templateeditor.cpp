@@ -6,8 +6,8 @@
 #include "core/IoError.h"
 #include "editor/OpenTemplateEditor.h"
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/MemoHighlighter.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QDir>

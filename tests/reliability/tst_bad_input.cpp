@@ -5,10 +5,10 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/MemoFile.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 #include "FakeUserInterface.h"
 #include "Workspace.h"
 #include "core/IoError.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 #include <QDir>
 #include <QProcess>

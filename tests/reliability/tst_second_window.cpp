@@ -6,7 +6,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/FolderLock.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>

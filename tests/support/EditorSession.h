@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeUserInterface.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 // The class editor model with a stand-in for the person at the keyboard, driven as the window
 // drives it.

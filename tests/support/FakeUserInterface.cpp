@@ -1,7 +1,7 @@
 #include "FakeUserInterface.h"
 
 #include "core/IoError.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/model/UserInterface.h"
+#include "model/UserInterface.h"
 
 #include <QStringList>
 #include <deque>

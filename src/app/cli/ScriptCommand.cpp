@@ -5,8 +5,8 @@
 #include "core/ClassFileNames.h"
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Skillwright: the class editor window.
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "FormFont.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
-#include "ui/dialogs/model/AboutCredits.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/dialogs/model/ScrambleText.h"
+#include "model/AboutCredits.h"
+#include "model/DialogParams.h"
+#include "model/ScrambleText.h"
 
 #include "core/Cp1252.h"
 

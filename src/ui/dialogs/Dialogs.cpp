@@ -3,8 +3,8 @@
 #include "AboutBox.h"
 #include "ModalResult.h"
 #include "TextViewer.h"
-#include "ui/dialogs/model/AboutCredits.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/AboutCredits.h"
+#include "model/DialogParams.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"

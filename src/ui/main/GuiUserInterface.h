@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptProgress.h"
-#include "ui/main/model/UserInterface.h"
+#include "model/UserInterface.h"
 
 #include <functional>
 

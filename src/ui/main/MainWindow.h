@@ -2,7 +2,7 @@
 
 #include "GuiUserInterface.h"
 #include "core/FolderLock.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
 
 #include <QList>
 #include <QObject>

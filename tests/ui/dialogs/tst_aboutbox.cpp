@@ -2,10 +2,10 @@
 
 #include "ModalDriver.h"
 
+#include "model/DialogParams.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ModalResult.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "TempWorkspace.h"
 
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/MemoAccessible.h"
 #include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "TempWorkspace.h"
 
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QApplication>
 #include <QPushButton>

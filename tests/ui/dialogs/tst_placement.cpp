@@ -5,10 +5,10 @@
 #include "TempWorkspace.h"
 
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <QGuiApplication>
 #include <QScreen>

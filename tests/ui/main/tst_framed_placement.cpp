@@ -3,10 +3,10 @@
 // designed with. Runs on a virtual display with a window manager (see window.cmake).
 #include "TempWorkspace.h"
 #include "editor/TemplateEditor.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/ClassNamePrompt.h"
 
 #include <QGuiApplication>

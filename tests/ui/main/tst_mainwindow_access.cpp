@@ -3,7 +3,7 @@
 // class box, and text a Windows-1252 file cannot hold refused where it is typed or pasted.
 #include "Fixtures.h"
 #include "TempWorkspace.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 #include "ui/main/ClassNamePrompt.h"
 #include "ui/main/MainWindow.h"
 

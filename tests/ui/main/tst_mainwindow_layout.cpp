@@ -1,6 +1,6 @@
 // The editor window as drawn: frame, menu, and every control at its place with its caption.
 #include "TempWorkspace.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 #include "ui/main/ClassNamePrompt.h"
 #include "ui/main/MainWindow.h"
 

@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
-#include "ui/dialogs/model/DialogParams.h"
+#include "model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/Cp1252.h"
+#include "model/DialogParams.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/model/DialogParams.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>

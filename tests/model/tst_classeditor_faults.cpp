@@ -7,8 +7,8 @@
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
+#include "model/ClassEditor.h"
+#include "model/DialogParams.h"
 
 #include <QCoreApplication>
 #include <QTest>

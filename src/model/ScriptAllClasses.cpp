@@ -1,9 +1,9 @@
 // "Script for all classes": the run over every class, each class reloaded from its files through
 // the same path a user's selection takes.
+#include "ClassEditor.h"
+#include "DialogParams.h"
 #include "core/SafeWriter.h"
 #include "script/AllClassesScript.h"
-#include "ui/dialogs/model/DialogParams.h"
-#include "ui/main/model/ClassEditor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The routine that hides the about box's credit lines, and the stored lines themselves.
 
-#include "ui/dialogs/model/AboutCredits.h"
-#include "ui/dialogs/model/ScrambleText.h"
+#include "model/AboutCredits.h"
+#include "model/ScrambleText.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "ClassEditor.h"
 
+#include "DialogParams.h"
 #include "core/ClassFileNames.h"
 #include "core/ClassFiles.h"
 #include "core/IoError.h"
 #include "core/TextToInteger.h"
-#include "ui/dialogs/model/DialogParams.h"
 
 #include <new>
 

@@ -12,7 +12,7 @@
 //       the end of the first paint of the viewer's text
 #include "model/ClassEditor.h"
 #include "model/DialogParams.h"
-#include "ui/main/MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "TempWorkspace.h"
 #include "core/FolderLock.h"
 #include "model/DialogParams.h"
-#include "ui/main/MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Skillwright: the class editor window.
 #include "model/DialogParams.h"
-#include "ui/main/MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 

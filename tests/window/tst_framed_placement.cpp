@@ -7,7 +7,7 @@
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/TextViewer.h"
 #include "ui/dialogs/WindowPlacement.h"
-#include "ui/main/ClassNamePrompt.h"
+#include "window/ClassNamePrompt.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "model/DialogParams.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ScriptProgress.h"
+#include "window/MainWindow.h"
+#include "window/ScriptProgress.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "model/DialogParams.h"
-#include "ui/main/MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "Fixtures.h"
 #include "TempWorkspace.h"
 #include "model/DialogParams.h"
-#include "ui/main/ClassNamePrompt.h"
-#include "ui/main/MainWindow.h"
+#include "window/ClassNamePrompt.h"
+#include "window/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

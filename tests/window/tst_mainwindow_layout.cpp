@@ -1,8 +1,8 @@
 // The editor window as drawn: frame, menu, and every control at its place with its caption.
 #include "TempWorkspace.h"
 #include "model/DialogParams.h"
-#include "ui/main/ClassNamePrompt.h"
-#include "ui/main/MainWindow.h"
+#include "window/ClassNamePrompt.h"
+#include "window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

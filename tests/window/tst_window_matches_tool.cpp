@@ -6,7 +6,7 @@
 #include "model/DialogParams.h"
 #include "ui/dialogs/MemoBox.h"
 #include "ui/dialogs/TextViewer.h"
-#include "ui/main/MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 
 #include "script/PlaceholderSpans.h"
 
-#include "ui/dialogs/model/MemoText.h"
+#include "textdoc/MemoText.h"
 
 #include <QColor>
 #include <QTextCharFormat>

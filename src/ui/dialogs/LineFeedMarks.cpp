@@ -1,6 +1,6 @@
 #include "LineFeedMarks.h"
 
-#include "model/MemoText.h"
+#include "textdoc/MemoText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MemoDocument.h"
+#include "textdoc/MemoDocument.h"
 
 #include <QAccessibleWidget>
 

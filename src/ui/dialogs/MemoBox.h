@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MemoLayout.h"
-#include "model/MemoDocument.h"
+#include "textdoc/MemoDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

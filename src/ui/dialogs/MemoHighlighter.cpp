@@ -1,6 +1,6 @@
 #include "MemoHighlighter.h"
 
-#include "model/MemoText.h"
+#include "textdoc/MemoText.h"
 
 #include "core/Cp1252.h"
 

@@ -4,7 +4,7 @@
 
 #include "TempWorkspace.h"
 
-#include "ui/dialogs/model/MemoText.h"
+#include "textdoc/MemoText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "FaultRun.h"
 
 #include "core/IoError.h"
-#include "ui/dialogs/model/MemoDocument.h"
+#include "textdoc/MemoDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

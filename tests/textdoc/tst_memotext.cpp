@@ -1,7 +1,7 @@
 // A box's text and a file's lines, without any widget.
 
 #include "core/Bytes.h"
-#include "ui/dialogs/model/MemoText.h"
+#include "textdoc/MemoText.h"
 
 #include <QTest>
 

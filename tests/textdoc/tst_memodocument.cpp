@@ -3,8 +3,8 @@
 #include "core/Bytes.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
-#include "ui/dialogs/model/MemoDocument.h"
-#include "ui/dialogs/model/MemoText.h"
+#include "textdoc/MemoDocument.h"
+#include "textdoc/MemoText.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 //       (median of 21): the questions a reader asks after each caret move (the caret, the count,
 //       the line and the word at the caret, the caret's place on screen), then the box's value;
 //       then the peak resident set in kB
+#include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/TextViewer.h"
+#include "textbox/MemoBox.h"
 
 #include <QAccessible>
 #include <QApplication>

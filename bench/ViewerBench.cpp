@@ -8,10 +8,10 @@
 //       unchanged text to FILE.saved; then the peak resident set in kB
 //   skillwright-bench-viewer editor FILE
 //       the file as the first template of the template editor; prints open to first paint
+#include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/TextViewer.h"
+#include "textbox/MemoBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

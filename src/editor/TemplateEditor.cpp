@@ -4,13 +4,13 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "dialogs/FormFont.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/FormFont.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/MemoFile.h"
-#include "ui/dialogs/MessageBoxes.h"
-#include "ui/dialogs/ModalResult.h"
-#include "ui/dialogs/WindowPlacement.h"
+#include "textbox/MemoBox.h"
+#include "textbox/MemoFile.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/MemoBox.h"
+#include "textbox/MemoBox.h"
 
 #include <QDialog>
 

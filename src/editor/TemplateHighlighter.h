@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/MemoHighlighter.h"
+#include "textbox/MemoHighlighter.h"
 
 // Shows in a template box how each placeholder will be read when the script is generated, on top
 // of the marks every text box has.

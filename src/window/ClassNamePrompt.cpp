@@ -2,9 +2,9 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "dialogs/FormFont.h"
+#include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/FormFont.h"
-#include "ui/dialogs/WindowPlacement.h"
 
 #include <QEvent>
 #include <QLabel>

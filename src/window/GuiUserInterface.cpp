@@ -2,8 +2,8 @@
 
 #include "ClassNamePrompt.h"
 #include "core/Cp1252.h"
-#include "ui/dialogs/Dialogs.h"
-#include "ui/dialogs/MessageBoxes.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/MessageBoxes.h"
 
 GuiUserInterface::GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog)
     : parent_(parent), beforeDialog_(std::move(beforeDialog)), progress_(parent)

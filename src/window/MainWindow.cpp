@@ -6,9 +6,9 @@
 #include "EnterPressesDefault.h"
 #include "SkillSheetView.h"
 #include "WidgetFactory.h"
-#include "ui/dialogs/FormFont.h"
-#include "ui/dialogs/MessageBoxes.h"
-#include "ui/dialogs/WindowPlacement.h"
+#include "dialogs/FormFont.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,8 +2,8 @@
 #include "GlyphAboveButton.h"
 #include "MainWindow.h"
 #include "WidgetFactory.h"
+#include "dialogs/Dialogs.h"
 #include "editor/OpenTemplateEditor.h"
-#include "ui/dialogs/Dialogs.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -7,7 +7,7 @@
 #include "editor/OpenTemplateEditor.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoHighlighter.h"
+#include "textbox/MemoHighlighter.h"
 
 #include <QApplication>
 #include <QDir>

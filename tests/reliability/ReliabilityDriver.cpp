@@ -7,10 +7,10 @@
 #include "EditorSession.h"
 #include "Workspace.h"
 #include "core/IoError.h"
+#include "dialogs/TextViewer.h"
 #include "editor/OpenTemplateEditor.h"
 #include "editor/TemplateEditor.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/TextViewer.h"
+#include "textbox/MemoBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -7,8 +7,8 @@
 #include "core/TextReader.h"
 #include "model/ClassEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/MemoFile.h"
+#include "textbox/MemoBox.h"
+#include "textbox/MemoFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 // showing: once it has, every dialog stands centred by its real outer size, at the size it was
 // designed with. Runs on a virtual display with a window manager (see window.cmake).
 #include "TempWorkspace.h"
+#include "dialogs/AboutBox.h"
+#include "dialogs/TextViewer.h"
+#include "dialogs/WindowPlacement.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/WindowPlacement.h"
 #include "window/ClassNamePrompt.h"
 
 #include <QGuiApplication>

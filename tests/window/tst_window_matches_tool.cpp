@@ -3,9 +3,9 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/Cp1252.h"
+#include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/TextViewer.h"
+#include "textbox/MemoBox.h"
 #include "window/MainWindow.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "TextViewer.h"
 
 #include "FormFont.h"
-#include "MemoBox.h"
-#include "MemoFile.h"
-#include "MemoHighlighter.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
+#include "textbox/MemoBox.h"
+#include "textbox/MemoFile.h"
+#include "textbox/MemoHighlighter.h"
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"

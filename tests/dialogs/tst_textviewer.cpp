@@ -4,10 +4,10 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/Dialogs.h"
-#include "ui/dialogs/ModalResult.h"
-#include "ui/dialogs/TextViewer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "ModalDriver.h"
 
+#include "dialogs/AboutBox.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ModalResult.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/Dialogs.h"
-#include "ui/dialogs/ModalResult.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "MemoBoxFixture.h"
 
-#include "ui/dialogs/FormFont.h"
+#include "dialogs/FormFont.h"
 
 #include <QApplication>
 #include <QClipboard>

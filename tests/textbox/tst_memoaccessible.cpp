@@ -4,10 +4,10 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
+#include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/MemoAccessible.h"
-#include "ui/dialogs/TextViewer.h"
+#include "textbox/MemoAccessible.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -2,11 +2,11 @@
 // toolkit's default face and size.
 #include "TempWorkspace.h"
 
+#include "dialogs/AboutBox.h"
+#include "dialogs/FormFont.h"
+#include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/FormFont.h"
-#include "ui/dialogs/TextViewer.h"
 
 #include <QApplication>
 #include <QPushButton>

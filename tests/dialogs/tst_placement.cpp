@@ -4,11 +4,11 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
+#include "dialogs/AboutBox.h"
+#include "dialogs/TextViewer.h"
+#include "dialogs/WindowPlacement.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/TextViewer.h"
-#include "ui/dialogs/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

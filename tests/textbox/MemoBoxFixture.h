@@ -2,7 +2,7 @@
 
 // A shown text box the size of the viewer's, with the focus, and what its tests share.
 
-#include "ui/dialogs/MemoBox.h"
+#include "textbox/MemoBox.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 // Undoing what the keys of a text box did: runs of Backspace and of Delete go at once.
 
-#include "ui/dialogs/MemoBox.h"
+#include "textbox/MemoBox.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoBox.h"
+#include "textbox/MemoBox.h"
 
 #include <QDialog>
 #include <QString>

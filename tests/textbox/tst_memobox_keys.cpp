@@ -5,9 +5,9 @@
 
 #include "TempWorkspace.h"
 
+#include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
-#include "ui/dialogs/TextViewer.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
-#include "ui/dialogs/MemoBox.h"
-#include "ui/dialogs/MemoFile.h"
+#include "textbox/MemoBox.h"
+#include "textbox/MemoFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     DialogParams params;
     params.ViewerFile = argv[1];
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     viewer.show();
     QApplication::processEvents();
     MemoBox& box = *viewer.Memo1;

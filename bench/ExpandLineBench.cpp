@@ -54,7 +54,7 @@ void expand(benchmark::State& state, const std::string& line)
     const RecSkillType skill = sampleSkill();
     const PlaceholderSource source{classGeneral, skill};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExpandLine(line, source));
+        benchmark::DoNotOptimize(expandLine(line, source));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(line.size()));
 }

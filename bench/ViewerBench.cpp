@@ -90,8 +90,9 @@ int viewer(const char* file)
 {
     DialogParams params;
     params.ViewerFile = file;
-    std::unique_ptr<TForm5> dialog;
-    const double open = openToFirstPaint<TForm5>(dialog, [&] { return new TForm5(params); });
+    std::unique_ptr<TextViewer> dialog;
+    const double open =
+        openToFirstPaint<TextViewer>(dialog, [&] { return new TextViewer(params); });
     MemoBox& box = *dialog->Memo1;
     // The figures below are for a box holding the whole file: the rest of it is read first.
     while (box.isLoading())
@@ -120,8 +121,9 @@ int editor(const char* file)
 {
     DialogParams params;
     params.EditorFile1 = file;
-    std::unique_ptr<TForm1> dialog;
-    std::printf("%.4f\n", openToFirstPaint<TForm1>(dialog, [&] { return new TForm1(params); }));
+    std::unique_ptr<TemplateEditor> dialog;
+    std::printf("%.4f\n", openToFirstPaint<TemplateEditor>(
+                              dialog, [&] { return new TemplateEditor(params); }));
     return 0;
 }
 

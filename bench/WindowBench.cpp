@@ -95,7 +95,7 @@ int usage()
     return 2;
 }
 
-int runScript(QApplication& app, TForm2& window)
+int runScript(QApplication& app, MainWindow& window)
 {
     auto* button = window.findChild<QPushButton*>(QStringLiteral("BBScriptAllClasses"));
     if (button == nullptr) {
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         return 2;
     }
     DialogParams params;
-    TForm2 window(params);
+    MainWindow window(params);
     FirstActivation activation(window);
     window.show();
     activation.wait(app);

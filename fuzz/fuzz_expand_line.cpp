@@ -1,4 +1,4 @@
-// Every way a template line is written (ExpandLine, appending into a used buffer, the per-skill
+// Every way a template line is written (expandLine, appending into a used buffer, the per-skill
 // line split once and written for two entries) and the editor's highlighting, against a second,
 // plain implementation of the placeholder rules. The input is split at byte 1 into the template
 // line, the eleven class fields and the skill name; the first five bytes give IniSkill and
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& line = parts[0];
     const std::string expected = reference(line, general, skill);
     const PlaceholderSource source{general, skill};
-    check(ExpandLine(line, source) == expected);
+    check(expandLine(line, source) == expected);
     check(fromSpans(line, general, skill) == expected);
 
     std::string reused = parts[12];

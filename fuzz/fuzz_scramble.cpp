@@ -1,4 +1,4 @@
-// ScrambleText: either direction undoes the other, for every key, and the length never changes.
+// scrambleText: either direction undoes the other, for every key, and the length never changes.
 #include "model/ScrambleText.h"
 
 #include <cstdlib>
@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t key = data[0];
     const Bytes text(reinterpret_cast<const char*>(data + 1), size - 1);
     for (const bool direction : {false, true}) {
-        const Bytes scrambled = ScrambleText(text, key, direction);
-        if (scrambled.size() != text.size() || ScrambleText(scrambled, key, !direction) != text)
+        const Bytes scrambled = scrambleText(text, key, direction);
+        if (scrambled.size() != text.size() || scrambleText(scrambled, key, !direction) != text)
             std::abort();
         if (key != 0 && !text.empty() && scrambled == text)
             std::abort(); // a key that is not a multiple of 256 must change the first character

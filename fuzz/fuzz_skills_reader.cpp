@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     SkillTableType table;
-    ResetSkillTable(table);
+    resetSkillTable(table);
     for (int k = 1; k <= SkillCount; ++k)
         table[k].SkillName = "name" + std::to_string(k);
     const SkillTableType untouched = table;
 
     bool failed = false;
     try {
-        LoadClassSkills("F", table);
+        classfiles::loadSkillsFile("F", table);
     } catch (const EInOutError& error) {
         if (error.ErrorCode != iocode::ReadBeyondEnd)
             std::abort();

@@ -1,4 +1,4 @@
-// TextToInteger against a reference written from the parsing rules with 64-bit arithmetic.
+// textToInteger against a reference written from the parsing rules with 64-bit arithmetic.
 #include "core/TextToInteger.h"
 
 #include <cstdlib>
@@ -63,7 +63,7 @@ std::int32_t reference(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (TextToInteger(text) != reference(text))
+    if (textToInteger(text) != reference(text))
         std::abort();
     return 0;
 }

@@ -136,7 +136,7 @@ std::uint32_t getLittleEndian(const unsigned char* at)
 
 } // namespace
 
-void SaveClassSkills(BytesView className, const SkillTableType& table)
+void classfiles::saveSkillsFile(BytesView className, const SkillTableType& table)
 {
     SafeWriter out(classFilePath(className, SkillsSuffix));
     for (int k = 1; k <= SkillCount; ++k) {
@@ -151,7 +151,7 @@ void SaveClassSkills(BytesView className, const SkillTableType& table)
     out.commit();
 }
 
-void LoadClassSkills(BytesView className, SkillTableType& table)
+void classfiles::loadSkillsFile(BytesView className, SkillTableType& table)
 {
     if (!isPlainFileName(className))
         return; // an open tested in place: silent

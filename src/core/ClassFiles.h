@@ -32,9 +32,9 @@ void saveGeneralFile(BytesView className, const GeneralFields& fields);
 void deleteGeneralFile(BytesView className);
 void deleteSkillsFile(BytesView className);
 
-} // namespace classfiles
-
 // The four value fields of entries 1 to 50 as 16-byte little-endian records.
-void SaveClassSkills(BytesView className, const SkillTableType& table);
+void saveSkillsFile(BytesView className, const SkillTableType& table);
 // Silent when the file does not exist; only the entries the file holds change.
-void LoadClassSkills(BytesView className, SkillTableType& table);
+void loadSkillsFile(BytesView className, SkillTableType& table);
+
+} // namespace classfiles

@@ -27,7 +27,7 @@ private:
     std::array<RecSkillType, SkillCount> entries_{};
 };
 
-void ResetSkillTable(SkillTableType& table);
+void resetSkillTable(SkillTableType& table);
 
 // A class's name and its ten general fields, all plain text.
 struct RecClassGeneralType

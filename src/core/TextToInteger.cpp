@@ -21,7 +21,7 @@ int digitValue(char c, bool hexadecimal)
 // a hexadecimal one. The parse stops at the first character that is not a digit, or before a
 // digit that would overflow. A number that stopped early keeps no sign; one that used the whole
 // text is taken as a 32-bit two's-complement value.
-std::int32_t TextToInteger(BytesView text)
+std::int32_t textToInteger(BytesView text)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -61,7 +61,7 @@ std::int32_t TextToInteger(BytesView text)
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-Bytes IntegerToText(std::int64_t value)
+Bytes integerToText(std::int64_t value)
 {
     return std::to_string(value);
 }

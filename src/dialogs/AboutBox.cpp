@@ -29,7 +29,7 @@ static void initDialogResources()
     Q_INIT_RESOURCE(dialogs);
 }
 
-TForm3::TForm3(const DialogParams& params, QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
@@ -41,10 +41,10 @@ TForm3::TForm3(const DialogParams& params, QWidget* parent) : QDialog(parent)
     setPalette(background);
     setAutoFillBackground(true);
     createControls();
-    FormCreate(params);
+    showCredits(params);
 }
 
-QLabel* TForm3::createLabel(const char* name, QPoint at, int pixelSize, bool red)
+QLabel* AboutBox::createLabel(const char* name, QPoint at, int pixelSize, bool red)
 {
     auto* label = new QLabel(this);
     label->setObjectName(QLatin1String(name));
@@ -60,7 +60,7 @@ QLabel* TForm3::createLabel(const char* name, QPoint at, int pixelSize, bool red
     return label;
 }
 
-void TForm3::createControls()
+void AboutBox::createControls()
 {
     Label1 = createLabel("Label1", {32, 24}, 48, true);
     QFont title;
@@ -100,44 +100,44 @@ void TForm3::createControls()
     BitBtn1->setGeometry(240, 312, 75, 49);
     BitBtn1->setIconSize(QSize(32, 32));
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &AboutBox::closeBox);
 }
 
-void TForm3::FormCreate(const DialogParams& params)
+void AboutBox::showCredits(const DialogParams& params)
 {
     const Bytes* lines[] = {&params.AboutLine1, &params.AboutLine2, &params.AboutLine3};
     QLabel* labels[] = {Label2, Label3, Label4};
     for (std::size_t i = 0; i < 3; ++i) {
         const AboutCredit& credit = aboutCredits()[i];
         labels[i]->setText(
-            cp1252::toUnicode(ScrambleText(*lines[i], credit.key, credit.direction)));
+            cp1252::toUnicode(scrambleText(*lines[i], credit.key, credit.direction)));
         labels[i]->adjustSize(); // fits its text, left edge kept
     }
 }
 
-void TForm3::showEvent(QShowEvent* event)
+void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    placeOnScreen();
 }
 
-void TForm3::FormActivate()
+void AboutBox::placeOnScreen()
 {
     centreOnScreen(*this);
 }
 
-void TForm3::BitBtn1Click()
+void AboutBox::closeBox()
 {
     close();
 }
 
-void TForm3::done(int result)
+void AboutBox::done(int result)
 {
     (void)result; // the button, the close request and the window system all end with OK
     QDialog::done(ModalOk);
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event)
+void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     // No cancel button: Escape does not close the box.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -8,12 +8,12 @@ class QPushButton;
 
 // The about box: name, version, the three credit lines and the picture. Whatever ends a
 // showing, it ends with ModalOk.
-class TForm3 : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm3(const DialogParams& params, QWidget* parent = nullptr);
+    explicit AboutBox(const DialogParams& params, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -33,7 +33,7 @@ protected:
 private:
     void createControls();
     QLabel* createLabel(const char* name, QPoint at, int pixelSize, bool red);
-    void FormCreate(const DialogParams& params);
-    void FormActivate();
-    void BitBtn1Click();
+    void showCredits(const DialogParams& params);
+    void placeOnScreen();
+    void closeBox();
 };

@@ -51,7 +51,7 @@ bool showAgain(int result)
 
 void showScriptViewer(DialogParams& params, QWidget* parent)
 {
-    TForm5 viewer(params, parent);
+    TextViewer viewer(params, parent);
     viewer.exec();
 }
 
@@ -59,7 +59,7 @@ void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
 {
     params.ViewerFile = helpFile;
     QuitWatch quit;
-    QPointer<TForm5> viewer = new TForm5(params, parent);
+    QPointer<TextViewer> viewer = new TextViewer(params, parent);
     while (viewer && showAgain(viewer->exec()) && !quit.quitting()) {
     }
     delete viewer;
@@ -70,7 +70,7 @@ void openAboutBox(DialogParams& params, QWidget* parent)
     Bytes* lines[] = {&params.AboutLine1, &params.AboutLine2, &params.AboutLine3};
     for (std::size_t i = 0; i < 3; ++i)
         *lines[i] = Bytes(aboutCredits()[i].scrambled);
-    TForm3 box(params, parent);
+    AboutBox box(params, parent);
     box.exec();
 }
 

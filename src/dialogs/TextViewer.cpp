@@ -39,7 +39,7 @@ QStringList qtNameFilters(const QString& pipeFilter)
     return filters;
 }
 
-TForm5::TForm5(const DialogParams& params, QWidget* parent) : QDialog(parent)
+TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
@@ -49,10 +49,10 @@ TForm5::TForm5(const DialogParams& params, QWidget* parent) : QDialog(parent)
     resize(OuterSize);
     setFormFont(*this);
     createControls();
-    FormCreate(params);
+    loadText(params);
 }
 
-void TForm5::createControls()
+void TextViewer::createControls()
 {
     Memo1 = new MemoBox(QStringLiteral("Memo1"), this);
     Memo1->setGeometry(24, 16, 489, 281);
@@ -72,11 +72,11 @@ void TForm5::createControls()
 
     setTabOrder(Memo1, BBSaveAs);
     setTabOrder(BBSaveAs, BBOk);
-    connect(BBSaveAs, &QPushButton::clicked, this, &TForm5::BBSaveAsClick);
-    connect(BBOk, &QPushButton::clicked, this, &TForm5::BBOkClick);
+    connect(BBSaveAs, &QPushButton::clicked, this, &TextViewer::saveAs);
+    connect(BBOk, &QPushButton::clicked, this, &TextViewer::closeViewer);
 }
 
-void TForm5::FormCreate(const DialogParams& params)
+void TextViewer::loadText(const DialogParams& params)
 {
     try {
         // A script of many classes shows its first lines at once, the rest follows.
@@ -88,13 +88,13 @@ void TForm5::FormCreate(const DialogParams& params)
     }
 }
 
-void TForm5::showEvent(QShowEvent* event)
+void TextViewer::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    placeOnScreen();
 }
 
-void TForm5::FormActivate()
+void TextViewer::placeOnScreen()
 {
     if (!sized_) {
         setOuterSize(*this, OuterSize); // once: the person's own size stays between showings
@@ -103,7 +103,7 @@ void TForm5::FormActivate()
     centreOnScreen(*this);
 }
 
-void TForm5::BBSaveAsClick()
+void TextViewer::saveAs()
 {
     const QString fileName = askSaveFileName();
     if (!fileName.isEmpty())
@@ -111,17 +111,17 @@ void TForm5::BBSaveAsClick()
     done(ModalAll);
 }
 
-void TForm5::saveMemoAs(const QString& fileName)
+void TextViewer::saveMemoAs(const QString& fileName)
 {
     try {
-        SaveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString(),
+        saveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString(),
                      SafeWriter::Target::NamedByUser);
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }
 }
 
-QString TForm5::askSaveFileName()
+QString TextViewer::askSaveFileName()
 {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -142,17 +142,17 @@ QString TForm5::askSaveFileName()
     return lastFileName_;
 }
 
-void TForm5::BBOkClick()
+void TextViewer::closeViewer()
 {
     done(ModalOk);
 }
 
-void TForm5::reject()
+void TextViewer::reject()
 {
     done(ModalCancel); // the close box
 }
 
-void TForm5::keyPressEvent(QKeyEvent* event)
+void TextViewer::keyPressEvent(QKeyEvent* event)
 {
     // No cancel button: Escape does not end the showing.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -16,12 +16,12 @@ QStringList qtNameFilters(const QString& pipeFilter);
 
 // The text viewer: one text file in an editable box, saved elsewhere with "Save As", closed with
 // OK. A showing ends with ModalOk (OK), ModalCancel (close box) or ModalAll (after "Save As").
-class TForm5 : public QDialog
+class TextViewer : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm5(const DialogParams& params, QWidget* parent = nullptr);
+    explicit TextViewer(const DialogParams& params, QWidget* parent = nullptr);
 
     MemoBox* Memo1 = nullptr;
     QPushButton* BBSaveAs = nullptr;
@@ -40,10 +40,10 @@ protected:
 
 private:
     void createControls();
-    void FormCreate(const DialogParams& params);
-    void FormActivate();
-    void BBSaveAsClick();
-    void BBOkClick();
+    void loadText(const DialogParams& params);
+    void placeOnScreen();
+    void saveAs();
+    void closeViewer();
     // The file name the person confirmed, or empty when the dialog was cancelled.
     QString askSaveFileName();
 

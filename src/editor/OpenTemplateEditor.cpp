@@ -7,7 +7,7 @@
 void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
 {
     setTemplateEditorParams(set, params);
-    TForm1 editor(params, parent);
+    TemplateEditor editor(params, parent);
     editor.exec();
 }
 

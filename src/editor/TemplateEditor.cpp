@@ -25,7 +25,8 @@ constexpr int NarrowScreenWidth = 750;
 
 } // namespace
 
-TForm1::TForm1(const DialogParams& params, QWidget* parent) : QDialog(parent), params_(params)
+TemplateEditor::TemplateEditor(const DialogParams& params, QWidget* parent)
+    : QDialog(parent), params_(params)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -34,21 +35,21 @@ TForm1::TForm1(const DialogParams& params, QWidget* parent) : QDialog(parent), p
     setFormFont(*this);
     createControls();
     try {
-        FormCreate();
+        loadTemplates();
     } catch (const EInOutError& error) {
         // A template that fails while being read: the editor still opens with what was loaded.
         showIoErrorBox(parent, error);
     }
 }
 
-QLabel* TForm1::createLabel(int top)
+QLabel* TemplateEditor::createLabel(int top)
 {
     auto* label = new QLabel(this);
     label->move(24, top);
     return label;
 }
 
-MemoBox* TForm1::createMemo(int top, const char* name)
+MemoBox* TemplateEditor::createMemo(int top, const char* name)
 {
     auto* memo = new MemoBox(QLatin1String(name), this);
     memo->setGeometry(24, top, 617, 130);
@@ -56,7 +57,7 @@ MemoBox* TForm1::createMemo(int top, const char* name)
     return memo;
 }
 
-void TForm1::createControls()
+void TemplateEditor::createControls()
 {
     Label1 = createLabel(8);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -82,11 +83,11 @@ void TForm1::createControls()
     setTabOrder(Memo2, Memo3);
     setTabOrder(Memo3, BBOk);
     setTabOrder(BBOk, BBCancel);
-    connect(BBOk, &QPushButton::clicked, this, &TForm1::BBOkClick);
-    connect(BBCancel, &QPushButton::clicked, this, &TForm1::BBCancelClick);
+    connect(BBOk, &QPushButton::clicked, this, &TemplateEditor::saveTemplatesAndClose);
+    connect(BBCancel, &QPushButton::clicked, this, &TemplateEditor::closeWithoutSaving);
 }
 
-void TForm1::FormCreate()
+void TemplateEditor::loadTemplates()
 {
     const QString section = cp1252::toUnicode(params_.EditorSection);
     setObjectName(section);
@@ -99,18 +100,18 @@ void TForm1::FormCreate()
         labels[i]->adjustSize();                        // fits its caption, left edge kept
         memos[i]->setAccessibleName(labels[i]->text()); // what a sighted person reads above it
     }
-    LoadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
-    LoadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
-    LoadMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+    loadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
+    loadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
+    loadMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TemplateEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    placeOnScreen();
 }
 
-void TForm1::FormActivate()
+void TemplateEditor::placeOnScreen()
 {
     if (placed_)
         return; // once per opening: the dialog stays where the person puts it
@@ -121,25 +122,25 @@ void TForm1::FormActivate()
         centreOnScreen(*this);
 }
 
-void TForm1::BBOkClick()
+void TemplateEditor::saveTemplatesAndClose()
 {
     setResult(ModalOk); // before any file: a failed write still closes the dialog
     try {
-        SaveMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
-        SaveMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
-        SaveMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+        saveMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
+        saveMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
+        saveMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }
     done(ModalOk);
 }
 
-void TForm1::BBCancelClick()
+void TemplateEditor::closeWithoutSaving()
 {
     done(ModalCancel);
 }
 
-void TForm1::reject()
+void TemplateEditor::reject()
 {
     done(ModalCancel); // Escape and the close box, like Cancel
 }

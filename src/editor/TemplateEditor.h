@@ -10,12 +10,12 @@ class QPushButton;
 
 // The template editor: the three template files of one script section in three boxes.
 // "OK (Save and quit)" writes them back in order; Cancel and the close box write nothing.
-class TForm1 : public QDialog
+class TemplateEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(const DialogParams& params, QWidget* parent = nullptr);
+    explicit TemplateEditor(const DialogParams& params, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -36,10 +36,10 @@ private:
     void createControls();
     QLabel* createLabel(int top);
     MemoBox* createMemo(int top, const char* name);
-    void FormCreate();
-    void FormActivate();
-    void BBOkClick();
-    void BBCancelClick();
+    void loadTemplates();
+    void placeOnScreen();
+    void saveTemplatesAndClose();
+    void closeWithoutSaving();
 
     const DialogParams& params_;
     bool placed_ = false;

@@ -43,17 +43,17 @@ bool ClassEditor::run(Command command)
     }
 }
 
-void ClassEditor::FormCreate()
+void ClassEditor::startUp()
 {
-    ResetSkillTable(SkillTable);
+    resetSkillTable(SkillTable);
     try {
-        BBCaricaNomiSkillsClick();
+        loadSkillNames();
     } catch (const EInOutError& failure) {
         classfiles::markClassListUnread(failure); // start-up ends here, the list stays unread
         throw;
     }
-    BBLeggiDaArraySkillsClick();
-    BBCaricaNomiClassiClick();
+    copySkillTableToSheet();
+    loadClassList();
 }
 
 void ClassEditor::selectFirstClass()
@@ -65,46 +65,46 @@ void ClassEditor::selectFirstClass()
 void ClassEditor::selectAndLoad(int index)
 {
     classList.select(index);
-    CBoxClassiChange();
+    loadSelectedClass();
 }
 
-void ClassEditor::CBoxClassiChange()
+void ClassEditor::loadSelectedClass()
 {
     if (classList.hasSelection())
-        BBReloadThisClassClick();
+        reloadClass();
 }
 
-void ClassEditor::BBReloadThisClassClick()
+void ClassEditor::reloadClass()
 {
     if (!classList.hasSelection()) {
         ui_.showMessage("Class not Selected");
         return;
     }
-    BBCaricaClasseGeneralClick();
-    LoadClassSkills(classList.selectedName(), SkillTable);
-    BBLeggiDaArraySkillsClick();
+    loadClassFields();
+    classfiles::loadSkillsFile(classList.selectedName(), SkillTable);
+    copySkillTableToSheet();
 }
 
-void ClassEditor::BBSaveThisClassClick()
+void ClassEditor::saveClass()
 {
     if (!classList.hasSelection()) {
         ui_.showMessage("No class Selected");
         return;
     }
-    BBSalvaNomiClassiClick();
-    BBSalvaClasseGeneralClick();
-    BBCreaArraySkillsClick();
-    SaveClassSkills(classList.selectedName(), SkillTable);
+    saveClassList();
+    saveClassFields();
+    copySheetToSkillTable();
+    classfiles::saveSkillsFile(classList.selectedName(), SkillTable);
 }
 
-void ClassEditor::BBAddAClassClick()
+void ClassEditor::addClass()
 {
     classfiles::ensureClassListWritable(); // before the class's own files are written
     if (!ui_.promptClassName(params_))
         return;
-    ResetSkillTable(SkillTable);
-    BBLeggiDaArraySkillsClick();
-    BBCaricaNomiSkillsClick();
+    resetSkillTable(SkillTable);
+    copySkillTableToSheet();
+    loadSkillNames();
     const Bytes name = params_.NewClassName;
     // A name that cannot be a plain file name would steer the class's files elsewhere.
     if (name.empty() || !isPlainFileName(name)) {
@@ -112,13 +112,13 @@ void ClassEditor::BBAddAClassClick()
         return;
     }
     classList.select(classList.insertSorted(name));
-    BBSalvaClasseGeneralClick();
-    SaveClassSkills(classList.selectedName(), SkillTable);
+    saveClassFields();
+    classfiles::saveSkillsFile(classList.selectedName(), SkillTable);
     // Recorded at once, so the new class is still listed at the next start.
-    BBSalvaNomiClassiClick();
+    saveClassList();
 }
 
-void ClassEditor::BBDeleteClassClick()
+void ClassEditor::deleteClass()
 {
     if (!classList.hasSelection()) {
         ui_.showMessage("You must select a Class first");
@@ -126,15 +126,15 @@ void ClassEditor::BBDeleteClassClick()
     }
     classfiles::ensureClassListWritable(); // before the class's files are deleted
     const Bytes name = classList.selectedName();
-    BBCancellaClasseGeneralClick();
+    deleteClassFieldsFile();
     classfiles::deleteSkillsFile(name);
     classList.removeAt(classList.selectedIndex());
-    BBSalvaNomiClassiClick();
+    saveClassList();
     classList.select(classList.count() > 0 ? 0 : -1);
-    CBoxClassiChange();
+    loadSelectedClass();
 }
 
-void ClassEditor::BBDeleteAllClick()
+void ClassEditor::deleteAllClasses()
 {
     classfiles::ensureClassListWritable();
     if (!ui_.confirmDeleteAll()) {
@@ -143,54 +143,54 @@ void ClassEditor::BBDeleteAllClick()
     }
     while (classList.count() > 0) {
         selectAndLoad(0);
-        BBDeleteClassClick();
+        deleteClass();
     }
 }
 
-void ClassEditor::BBCaricaNomiSkillsClick()
+void ClassEditor::loadSkillNames()
 {
     if (classfiles::loadSkillNames(SkillTable))
-        BBLeggiDaArraySkillsClick();
+        copySkillTableToSheet();
 }
 
-void ClassEditor::BBSalvaNomiSkillsClick()
+void ClassEditor::saveSkillNames()
 {
-    BBCreaArraySkillsClick();
+    copySheetToSkillTable();
     classfiles::saveSkillNames(SkillTable);
 }
 
-void ClassEditor::BBCreaArraySkillsClick()
+void ClassEditor::copySheetToSkillTable()
 {
     for (int n = 1; n <= SkillCount; ++n) {
         const SheetRow& row = sheet[static_cast<size_t>(n - 1)];
         RecSkillType& entry = SkillTable[n];
         entry.IniSelected = row.iniChecked;
-        entry.IniSkill = static_cast<std::uint8_t>(TextToInteger(row.iniText));
+        entry.IniSkill = static_cast<std::uint8_t>(textToInteger(row.iniText));
         entry.MaxSelected = row.maxChecked;
-        entry.MaxSkill = TextToInteger(row.maxText);
+        entry.MaxSkill = textToInteger(row.maxText);
         entry.SkillName = row.name;
     }
 }
 
-void ClassEditor::BBLeggiDaArraySkillsClick()
+void ClassEditor::copySkillTableToSheet()
 {
     for (int n = 1; n <= SkillCount; ++n) {
         const RecSkillType& entry = SkillTable[n];
         SheetRow& row = sheet[static_cast<size_t>(n - 1)];
         row.iniChecked = entry.IniSelected;
-        row.iniText = IntegerToText(entry.IniSkill);
+        row.iniText = integerToText(entry.IniSkill);
         row.maxChecked = entry.MaxSelected;
-        row.maxText = IntegerToText(entry.MaxSkill);
+        row.maxText = integerToText(entry.MaxSkill);
         row.name = entry.SkillName;
     }
 }
 
-void ClassEditor::BBSalvaNomiClassiClick()
+void ClassEditor::saveClassList()
 {
     classfiles::saveClassList(classList.names());
 }
 
-void ClassEditor::BBCaricaNomiClassiClick()
+void ClassEditor::loadClassList()
 {
     std::vector<Bytes> names;
     try {
@@ -202,25 +202,25 @@ void ClassEditor::BBCaricaNomiClassiClick()
     classList.insertAllSorted(names);
 }
 
-void ClassEditor::BBSalvaClasseGeneralClick()
+void ClassEditor::saveClassFields()
 {
     if (classList.hasSelection())
         classfiles::saveGeneralFile(classList.selectedName(), fields);
 }
 
-void ClassEditor::BBCaricaClasseGeneralClick()
+void ClassEditor::loadClassFields()
 {
     if (classList.hasSelection())
         classfiles::loadGeneralFile(classList.selectedName(), fields);
 }
 
-void ClassEditor::BBCancellaClasseGeneralClick()
+void ClassEditor::deleteClassFieldsFile()
 {
     if (classList.hasSelection())
         classfiles::deleteGeneralFile(classList.selectedName());
 }
 
-void ClassEditor::BBCopiaClassGeneralInRecClick()
+void ClassEditor::copyFieldsToRecord()
 {
     ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
     ClassGeneral.ClassNumber = fields[FieldClassNumber];

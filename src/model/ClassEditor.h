@@ -27,7 +27,7 @@ inline constexpr const char* ScriptFileName = "roravad_tmp.txt";
 // sheet) and every command that works on it. The window only shows this state and copies what
 // the user types into it.
 //
-// The handlers named after the window's buttons raise EInOutError on a failed file operation;
+// The commands raise EInOutError on a failed file operation;
 // run() is the one place that catches it and shows the error box, as every user action must.
 class ClassEditor
 {
@@ -49,35 +49,35 @@ public:
     RecClassGeneralType ClassGeneral;
 
     // Start-up: the creation step, and the class part of the first activation.
-    void FormCreate();
+    void startUp();
     void selectFirstClass();
 
     // Class list commands.
-    void CBoxClassiChange();
-    void BBReloadThisClassClick();
-    void BBSaveThisClassClick();
-    void BBAddAClassClick();
-    void BBDeleteClassClick();
-    void BBDeleteAllClick();
+    void loadSelectedClass();
+    void reloadClass();
+    void saveClass();
+    void addClass();
+    void deleteClass();
+    void deleteAllClasses();
 
     // Skill names.
-    void BBCaricaNomiSkillsClick();
-    void BBSalvaNomiSkillsClick();
+    void loadSkillNames();
+    void saveSkillNames();
 
     // The script: the three passes into roravad_tmp.txt, then the viewer.
-    void BBScriptAllClassesClick();
+    void scriptAllClasses();
     // The three passes alone, into any output.
     void writeAllClassesScript(OutputSink& out);
 
     // Internal operations of the window.
-    void BBCreaArraySkillsClick();
-    void BBLeggiDaArraySkillsClick();
-    void BBSalvaNomiClassiClick();
-    void BBCaricaNomiClassiClick();
-    void BBSalvaClasseGeneralClick();
-    void BBCaricaClasseGeneralClick();
-    void BBCancellaClasseGeneralClick();
-    void BBCopiaClassGeneralInRecClick();
+    void copySheetToSkillTable();
+    void copySkillTableToSheet();
+    void saveClassList();
+    void loadClassList();
+    void saveClassFields();
+    void loadClassFields();
+    void deleteClassFieldsFile();
+    void copyFieldsToRecord();
 
     // Selects an entry and loads it, as the user picking it does.
     void selectAndLoad(int index);

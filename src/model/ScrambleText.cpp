@@ -1,6 +1,6 @@
 #include "ScrambleText.h"
 
-Bytes ScrambleText(BytesView text, std::uint8_t key, bool direction)
+Bytes scrambleText(BytesView text, std::uint8_t key, bool direction)
 {
     Bytes copy(text);
     for (std::size_t i = 0; i < copy.size(); ++i) {

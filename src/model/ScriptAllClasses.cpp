@@ -20,7 +20,7 @@ public:
     {
         editor_.ui().scriptProgress(pass, index, count);
         editor_.selectAndLoad(index);
-        editor_.BBCopiaClassGeneralInRecClick();
+        editor_.copyFieldsToRecord();
     }
 
 private:
@@ -35,7 +35,7 @@ void ClassEditor::writeAllClassesScript(OutputSink& out)
     ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
 }
 
-void ClassEditor::BBScriptAllClassesClick()
+void ClassEditor::scriptAllClasses()
 {
     {
         SafeWriter out(ScriptFileName);

@@ -9,10 +9,10 @@ void writeAllClassesScript(ClassSource& classes, const ScriptBuffers& buffers, O
         const int count = classes.classCount();
         for (int index = 0; index < count; ++index) {
             classes.loadClass(static_cast<int>(pass), index, count);
-            CopyTemplate(set.files[0], out, buffers.classGeneral, buffers.currentSkill);
-            CopyTemplatePerSkill(set.files[1], out, buffers.skillTable, set.selector,
+            copyTemplate(set.files[0], out, buffers.classGeneral, buffers.currentSkill);
+            copyTemplatePerSkill(set.files[1], out, buffers.skillTable, set.selector,
                                  buffers.classGeneral, buffers.currentSkill);
-            CopyTemplate(set.files[2], out, buffers.classGeneral, buffers.currentSkill);
+            copyTemplate(set.files[2], out, buffers.classGeneral, buffers.currentSkill);
         }
     }
 }

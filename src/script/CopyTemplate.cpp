@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-void CopyTemplate(const std::string& templateFile, OutputSink& out,
+void copyTemplate(const std::string& templateFile, OutputSink& out,
                   const RecClassGeneralType& classGeneral, const RecSkillType& currentSkill)
 {
     const PlaceholderSource source{classGeneral, currentSkill};
@@ -44,7 +44,7 @@ void CopyTemplate(const std::string& templateFile, OutputSink& out,
     reader.close();
 }
 
-void CopyTemplatePerSkill(const std::string& templateFile, OutputSink& out,
+void copyTemplatePerSkill(const std::string& templateFile, OutputSink& out,
                           const SkillTableType& table, SkillSelector selector,
                           const RecClassGeneralType& classGeneral, RecSkillType& currentSkill)
 {

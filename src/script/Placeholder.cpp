@@ -76,7 +76,7 @@ PlaceholderKey placeholderKeyAsWritten(BytesView key)
     return lookupPlaceholderKey(BytesView(folded, key.size()));
 }
 
-Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source)
+Bytes placeholderValue(BytesView key, const PlaceholderSource& source)
 {
     Bytes value;
     appendValue(value, lookupPlaceholderKey(key), source);
@@ -97,7 +97,7 @@ void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& sou
     out.append(line.substr(text));
 }
 
-Bytes ExpandLine(BytesView line, const PlaceholderSource& source)
+Bytes expandLine(BytesView line, const PlaceholderSource& source)
 {
     Bytes result;
     result.reserve(line.size());

@@ -61,11 +61,11 @@ inline PlaceholderValueParts placeholderValueParts(PlaceholderKey key,
 }
 
 // The text for a key already folded to lower case; unknown keys give empty text.
-Bytes PlaceholderValue(BytesView key, const PlaceholderSource& source);
+Bytes placeholderValue(BytesView key, const PlaceholderSource& source);
 
 // Replaces every "$$zek&&key$$" (marker letters in any case) by its value. An unclosed marker
 // drops the rest of the line; inserted values are never scanned again.
-Bytes ExpandLine(BytesView line, const PlaceholderSource& source);
+Bytes expandLine(BytesView line, const PlaceholderSource& source);
 // The same expansion appended to `out`, for callers that reuse one buffer line after line.
 void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source);
 

@@ -2,12 +2,12 @@
 
 #include "MemoBox.h"
 
-void LoadMemoFile(MemoBox& memo, const std::string& path)
+void loadMemoFile(MemoBox& memo, const std::string& path)
 {
     memo.appendFile(path);
 }
 
-void SaveMemoFile(MemoBox& memo, const std::string& path, SafeWriter::Target target)
+void saveMemoFile(MemoBox& memo, const std::string& path, SafeWriter::Target target)
 {
     memo.finishLoading();
     memo.document().save(path, target);

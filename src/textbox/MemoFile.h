@@ -12,10 +12,10 @@ class MemoBox;
 // Appends the lines of a text file (Windows-1252) to the box. A file that does not exist leaves
 // the box as it was, silently; one that cannot be read raises EInOutError, after the open once
 // the lines read before the failure are in the box.
-void LoadMemoFile(MemoBox& memo, const std::string& path);
+void loadMemoFile(MemoBox& memo, const std::string& path);
 
 // Replaces the file with the box's lines, each followed by CR LF. A line break at the very end
 // of the text adds no empty line, so an empty box gives an empty file. Failures raise
 // EInOutError and leave the old file whole. A box still loading a file reads the rest first.
-void SaveMemoFile(MemoBox& memo, const std::string& path,
+void saveMemoFile(MemoBox& memo, const std::string& path,
                   SafeWriter::Target target = SafeWriter::Target::DataFile);

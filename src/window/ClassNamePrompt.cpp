@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-TForm4::TForm4(DialogParams& params, QWidget* parent)
+ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       params_(params)
@@ -36,18 +36,18 @@ TForm4::TForm4(DialogParams& params, QWidget* parent)
         place::button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), 176, 48, 75, 25);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
-    connect(ok, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &ClassNamePrompt::acceptName);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm4::BitBtn1Click()
+void ClassNamePrompt::acceptName()
 {
     // A character Windows-1252 cannot hold becomes '?', which no class name may contain.
     params_.NewClassName = cp1252::fromUnicode(ENomeClasse->text());
     accept();
 }
 
-bool TForm4::event(QEvent* event)
+bool ClassNamePrompt::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)

@@ -7,18 +7,18 @@ class QLineEdit;
 
 // The class-name prompt of "Add a Class". OK stores the typed name, exactly as typed, into
 // params.NewClassName; Cancel, Escape and the close box leave it untouched.
-class TForm4 : public QDialog
+class ClassNamePrompt : public QDialog
 {
     Q_OBJECT
 
 public:
-    TForm4(DialogParams& params, QWidget* parent = nullptr);
+    ClassNamePrompt(DialogParams& params, QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void BitBtn1Click();
+    void acceptName();
 
     DialogParams& params_;
     QLineEdit* ENomeClasse;

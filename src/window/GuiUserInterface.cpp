@@ -37,7 +37,7 @@ bool GuiUserInterface::confirmDeleteAll()
 bool GuiUserInterface::promptClassName(DialogParams& params)
 {
     prepareDialog();
-    TForm4 prompt(params, parent_);
+    ClassNamePrompt prompt(params, parent_);
     return prompt.exec() == QDialog::Accepted;
 }
 

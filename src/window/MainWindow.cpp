@@ -23,7 +23,7 @@ QString resolutionWarning(const QSize& screen)
         .arg(screen.height());
 }
 
-TForm2::TForm2(DialogParams& params)
+MainWindow::MainWindow(DialogParams& params)
     : params_(params), ui_(this, [this] { showModelState(); }), editor_(params, ui_)
 {
     setUpFrame();
@@ -42,14 +42,14 @@ TForm2::TForm2(DialogParams& params)
     runCommand(&ClassEditor::FormCreate);
 }
 
-TForm2::~TForm2()
+MainWindow::~MainWindow()
 {
     // The views point into the model: they and the controls they watch go while it still lives,
     // not after it with the window's other children.
     delete takeCentralWidget();
 }
 
-void TForm2::setUpFrame()
+void MainWindow::setUpFrame()
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION));
@@ -59,11 +59,11 @@ void TForm2::setUpFrame()
     setFormFont(*this);
 }
 
-void TForm2::buildControls(QWidget* client)
+void MainWindow::buildControls(QWidget* client)
 {
     QLabel* caption = place::label(client, QStringLiteral("ClassName"), 8, 32, 11);
     classBox_ = new ClassBoxView(client, editor_.classList,
-                                 [this] { runCommand(&ClassEditor::CBoxClassiChange); });
+                                 [this] { runCommand(&ClassEditor::loadSelectedClass); });
     // Qt on Linux names a combo box by its text; the caption reaches screen readers as its label.
     caption->setBuddy(classBox_->comboBox());
     fields_ = new ClassFieldsView(client, editor_.fields);
@@ -75,7 +75,7 @@ void TForm2::buildControls(QWidget* client)
     enter->watchChildrenOf(client, classBox_->comboBox());
 }
 
-void TForm2::orderTabs(QWidget* client)
+void MainWindow::orderTabs(QWidget* client)
 {
     // The class and its fields, the commands, then the 250 controls of the sheet: after editing a
     // field, "Save this class" is a few Tabs away, not on the far side of the sheet.
@@ -92,21 +92,21 @@ void TForm2::orderTabs(QWidget* client)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm2::showModelState()
+void MainWindow::showModelState()
 {
     classBox_->show();
     fields_->show();
     sheet_->show();
 }
 
-void TForm2::runCommand(ClassEditor::Command command)
+void MainWindow::runCommand(ClassEditor::Command command)
 {
     editor_.run(command);
     ui_.commandEnded();
     showModelState();
 }
 
-bool TForm2::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Show && !shown_) {
@@ -116,12 +116,12 @@ bool TForm2::event(QEvent* event)
     }
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true; // before anything can open a box and reactivate the window
-        FormActivate();
+        onFirstActivation();
     }
     return handled;
 }
 
-void TForm2::FormActivate()
+void MainWindow::onFirstActivation()
 {
     const QSize screen = primaryScreenSize();
     if (screen.width() < LowestUncheckedWidth)

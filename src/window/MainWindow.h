@@ -14,13 +14,13 @@ class QPushButton;
 // The editor window: a view over the class editor model. It copies what the user types into the
 // model, runs the model's commands for the buttons and menu items, and shows the model's state
 // after each command and before each dialog.
-class TForm2 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm2(DialogParams& params);
-    ~TForm2() override;
+    explicit MainWindow(DialogParams& params);
+    ~MainWindow() override;
 
     static constexpr int ClientWidth = 737;
     static constexpr int ClientHeight = 463;
@@ -43,7 +43,7 @@ private:
     void orderTabs(QWidget* client);
     void buildMenu();
 
-    void FormActivate();
+    void onFirstActivation();
     void runCommand(ClassEditor::Command command);
 
     DialogParams& params_;

@@ -20,16 +20,13 @@ struct ButtonPlace
 };
 
 constexpr ButtonPlace ModelButtons[] = {
-    {"BBAddAClass", "Add a Class", 72, 16, 67, 25, &ClassEditor::BBAddAClassClick},
-    {"BBDeleteClass", "Delete Class", 144, 16, 75, 25, &ClassEditor::BBDeleteClassClick},
-    {"BBCaricaNomiSkills", "Load skill names", 16, 264, 89, 25,
-     &ClassEditor::BBCaricaNomiSkillsClick},
-    {"BBSalvaNomiSkills", "Save skill names", 104, 264, 91, 25,
-     &ClassEditor::BBSalvaNomiSkillsClick},
-    {"BBReloadThisClass", "Reload this class", 16, 296, 89, 25,
-     &ClassEditor::BBReloadThisClassClick},
-    {"BBSaveThisClass", "Save this class", 104, 296, 89, 25, &ClassEditor::BBSaveThisClassClick},
-    {"BBDeleteAll", "Delete All", 8, 400, 81, 49, &ClassEditor::BBDeleteAllClick},
+    {"BBAddAClass", "Add a Class", 72, 16, 67, 25, &ClassEditor::addClass},
+    {"BBDeleteClass", "Delete Class", 144, 16, 75, 25, &ClassEditor::deleteClass},
+    {"BBCaricaNomiSkills", "Load skill names", 16, 264, 89, 25, &ClassEditor::loadSkillNames},
+    {"BBSalvaNomiSkills", "Save skill names", 104, 264, 91, 25, &ClassEditor::saveSkillNames},
+    {"BBReloadThisClass", "Reload this class", 16, 296, 89, 25, &ClassEditor::reloadClass},
+    {"BBSaveThisClass", "Save this class", 104, 296, 89, 25, &ClassEditor::saveClass},
+    {"BBDeleteAll", "Delete All", 8, 400, 81, 49, &ClassEditor::deleteAllClasses},
 };
 
 struct TemplateButton
@@ -48,7 +45,7 @@ constexpr TemplateButton TemplateButtons[] = {
 
 } // namespace
 
-void TForm2::buildCommandButtons(QWidget* client)
+void MainWindow::buildCommandButtons(QWidget* client)
 {
     for (const ButtonPlace& b : ModelButtons) {
         QPushButton* button = place::button(client, QLatin1String(b.name), QLatin1String(b.caption),
@@ -80,10 +77,10 @@ void TForm2::buildCommandButtons(QWidget* client)
     scriptButton_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     scriptButton_->setIconSize(QSize(24, 24));
     connect(scriptButton_, &QPushButton::clicked, this,
-            [this] { runCommand(&ClassEditor::BBScriptAllClassesClick); });
+            [this] { runCommand(&ClassEditor::scriptAllClasses); });
 }
 
-void TForm2::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));

@@ -15,7 +15,7 @@ namespace {
 SkillTableType resetTable()
 {
     SkillTableType table;
-    ResetSkillTable(table);
+    resetSkillTable(table);
     return table;
 }
 
@@ -70,7 +70,7 @@ void TestClassFiles::skillsFileIsByteExact()
     table[1] = RecSkillType{true, 255, false, -5, "Fencing"};
     table[2] = RecSkillType{false, 0, true, 2147483647, ""};
     table[50] = RecSkillType{true, 7, true, -2147483647 - 1, ""};
-    SaveClassSkills("Mage", table);
+    classfiles::saveSkillsFile("Mage", table);
 
     Bytes expected =
         fixture::skillRecord(1, 255, 0, -5) + fixture::skillRecord(0, 0, 1, 2147483647);
@@ -89,11 +89,11 @@ void TestClassFiles::skillsFileRoundTripKeepsNames()
 {
     TempWorkspace ws;
     const SkillTableType saved = numberedTable();
-    SaveClassSkills("Mage", saved);
+    classfiles::saveSkillsFile("Mage", saved);
     SkillTableType loaded;
     for (int k = 1; k <= SkillCount; ++k)
         loaded[k].SkillName = "kept" + std::to_string(k);
-    LoadClassSkills("Mage", loaded);
+    classfiles::loadSkillsFile("Mage", loaded);
     for (int k = 1; k <= SkillCount; ++k) {
         RecSkillType expected = saved[k];
         expected.SkillName = "kept" + std::to_string(k);
@@ -133,7 +133,7 @@ void TestClassFiles::skillsRecordsAreRead()
     ws.write("MageSkills.zek", content);
     const SkillTableType before = numberedTable();
     SkillTableType table = before;
-    LoadClassSkills("Mage", table);
+    classfiles::loadSkillsFile("Mage", table);
     QCOMPARE(entryText(table[1]), entry1);
     for (int k = 1; k <= SkillCount; ++k) {
         QCOMPARE(table[k].SkillName, before[k].SkillName);
@@ -151,7 +151,7 @@ void TestClassFiles::shortSkillsFileLoadsWholeRecordsThenFails()
     ws.write("MageSkills.zek", fixture::skillRecord(1, 40, 1, 400) + Bytes(1, '\x01'));
     SkillTableType table = numberedTable();
     try {
-        LoadClassSkills("Mage", table);
+        classfiles::loadSkillsFile("Mage", table);
         QFAIL("a 17-byte file loaded without failure");
     } catch (const EInOutError& error) {
         QCOMPARE(error.ErrorCode, 100);
@@ -165,7 +165,7 @@ void TestClassFiles::missingSkillsFileChangesNothing()
 {
     TempWorkspace ws;
     SkillTableType table = numberedTable();
-    LoadClassSkills("Mage", table);
+    classfiles::loadSkillsFile("Mage", table);
     for (int k = 1; k <= SkillCount; ++k)
         QCOMPARE(entryText(table[k]), entryText(numberedTable()[k]));
 }
@@ -177,7 +177,7 @@ void TestClassFiles::readOnlySkillsFileLoads()
     QVERIFY(QFile::setPermissions(QStringLiteral("MageSkills.zek"),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     SkillTableType table = numberedTable();
-    LoadClassSkills("Mage", table);
+    classfiles::loadSkillsFile("Mage", table);
     QCOMPARE(entryText(table[1]), Bytes("1,77,0,7,Skill1"));
 }
 
@@ -295,7 +295,7 @@ void TestClassFiles::emptyClassNameUsesBareSuffix()
 {
     TempWorkspace ws;
     classfiles::saveGeneralFile("", GeneralFields{});
-    SaveClassSkills("", resetTable());
+    classfiles::saveSkillsFile("", resetTable());
     QCOMPARE(ws.entries(),
              (QStringList{QStringLiteral("General.zek"), QStringLiteral("Skills.zek")}));
     classfiles::deleteGeneralFile("");
@@ -339,10 +339,10 @@ void TestClassFiles::namesThatAreNotPlainFileNames()
              Bytes("3 Invalid filename."));
     QCOMPARE(expectInvalid([&] { classfiles::saveGeneralFile(name, fields); }),
              Bytes("3 Invalid filename."));
-    QCOMPARE(expectInvalid([&] { SaveClassSkills(name, resetTable()); }),
+    QCOMPARE(expectInvalid([&] { classfiles::saveSkillsFile(name, resetTable()); }),
              Bytes("3 Invalid filename."));
     SkillTableType table = numberedTable();
-    LoadClassSkills(name, table);
+    classfiles::loadSkillsFile(name, table);
     QCOMPARE(entryText(table[1]), entryText(numberedTable()[1]));
     classfiles::deleteGeneralFile(name);
     classfiles::deleteSkillsFile(name);

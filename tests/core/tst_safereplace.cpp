@@ -29,7 +29,7 @@ std::vector<Bytes> bigLines()
 SkillTableType skillsToSave()
 {
     SkillTableType table;
-    ResetSkillTable(table);
+    resetSkillTable(table);
     table[1].IniSelected = true;
     return table;
 }
@@ -43,7 +43,7 @@ int childMain(const std::string& operation)
         else if (operation == "big")
             writeAllLines("big.txt", bigLines());
         else if (operation == "skills")
-            SaveClassSkills("Mage", skillsToSave());
+            classfiles::saveSkillsFile("Mage", skillsToSave());
         else
             return 3;
         std::printf("ok\n");

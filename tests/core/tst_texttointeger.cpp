@@ -60,7 +60,7 @@ void TestTextToInteger::parses()
 {
     QFETCH(Bytes, text);
     QFETCH(int, value);
-    QCOMPARE(TextToInteger(text), value);
+    QCOMPARE(textToInteger(text), value);
 }
 
 void TestTextToInteger::numbersToText_data()
@@ -77,7 +77,7 @@ void TestTextToInteger::numbersToText()
 {
     QFETCH(qint64, value);
     QFETCH(Bytes, text);
-    QCOMPARE(IntegerToText(value), text);
+    QCOMPARE(integerToText(value), text);
 }
 
 void TestTextToInteger::sheetRoundTrip_data()
@@ -123,7 +123,7 @@ void TestTextToInteger::sheetRoundTrip()
     SheetRow& row = editor.sheet[16];
     row = SheetRow{true, iniText, false, maxText, " Juggling "};
 
-    editor.BBCreaArraySkillsClick();
+    editor.copySheetToSkillTable();
     const RecSkillType& entry = editor.SkillTable[17];
     QCOMPARE(int(entry.IniSkill), iniSkill);
     QCOMPARE(entry.MaxSkill, maxSkill);
@@ -132,7 +132,7 @@ void TestTextToInteger::sheetRoundTrip()
     QCOMPARE(entry.SkillName, Bytes(" Juggling "));
     QCOMPARE(row.iniText, iniText);
 
-    editor.BBLeggiDaArraySkillsClick();
+    editor.copySkillTableToSheet();
     QCOMPARE(row.iniText, iniShown);
     QCOMPARE(row.maxText, maxShown);
     QVERIFY(person.calls().empty());

@@ -73,9 +73,8 @@ int childMain(const std::string& operation)
         FakeUserInterface person;
         person.answerPrompt("Bard");
         ClassEditor editor(params, person);
-        for (const auto command :
-             {&ClassEditor::FormCreate, &ClassEditor::BBAddAClassClick,
-              &ClassEditor::BBSalvaNomiSkillsClick, &ClassEditor::BBDeleteAllClick})
+        for (const auto command : {&ClassEditor::startUp, &ClassEditor::addClass,
+                                   &ClassEditor::saveSkillNames, &ClassEditor::deleteAllClasses})
             editor.run(command);
         outcome = person.log().join(u'|').toStdString();
     } else {

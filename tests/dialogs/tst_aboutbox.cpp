@@ -15,12 +15,12 @@
 
 namespace {
 
-TForm3* boxOf(QWidget* window)
+AboutBox* boxOf(QWidget* window)
 {
-    return qobject_cast<TForm3*>(window);
+    return qobject_cast<AboutBox*>(window);
 }
 
-QStringList creditsIn(const TForm3& box)
+QStringList creditsIn(const AboutBox& box)
 {
     return {box.Label2->text(), box.Label3->text(), box.Label4->text()};
 }
@@ -74,7 +74,7 @@ void TestAboutBox::showsTheSameCreditsAtEveryOpening()
 void TestAboutBox::looksAsDrawn()
 {
     DialogParams params;
-    TForm3 box(params);
+    AboutBox box(params);
 
     QCOMPARE(box.windowTitle(), QStringLiteral("Form3"));
     QCOMPARE(box.size(), QSize(536, 375));
@@ -127,7 +127,7 @@ void TestAboutBox::everyEndingReturnsOk()
 {
     QFETCH(int, action);
     DialogParams params;
-    TForm3 box(params);
+    AboutBox box(params);
     ModalDriver person;
     person.then([action](QWidget* window) {
         if (action == 0)

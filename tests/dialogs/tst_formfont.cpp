@@ -32,12 +32,13 @@ void TestFormFont::dialogsUseTheFormsFont_data()
     QTest::addColumn<MakeDialog>("make");
     QTest::addColumn<QString>("button");
     QTest::newRow("template editor")
-        << MakeDialog([](const DialogParams& p) -> QWidget* { return new TForm1(p); }) << "BBOk";
+        << MakeDialog([](const DialogParams& p) -> QWidget* { return new TemplateEditor(p); })
+        << "BBOk";
     QTest::newRow("text viewer") << MakeDialog([](const DialogParams& p) -> QWidget* {
-        return new TForm5(p);
+        return new TextViewer(p);
     }) << "BBSaveAs";
     QTest::newRow("about box") << MakeDialog([](const DialogParams& p) -> QWidget* {
-        return new TForm3(p);
+        return new AboutBox(p);
     }) << "BitBtn1";
 }
 

@@ -88,7 +88,7 @@ void TestPlacement::templateEditorOpensAtItsPlaceAndStaysWhereMoved()
 {
     TempWorkspace folder;
     DialogParams params;
-    TForm1 editor(params);
+    TemplateEditor editor(params);
     const QList<QPoint> places = placesDuringShowing(editor, QPoint(5, 6));
     QCOMPARE(places, (QList<QPoint>{expectedPlace("EXPECT_EDITOR"), QPoint(5, 6)}));
     QCOMPARE(editor.frameGeometry().size(), QSize(675, 537));
@@ -98,7 +98,7 @@ void TestPlacement::viewerIsCentredAtEveryShowing()
 {
     TempWorkspace folder;
     DialogParams params;
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     QCOMPARE(placesDuringShowing(viewer, QPoint(3, 4)).value(0), expectedPlace("EXPECT_VIEWER"));
     // Shown again after the person moved it: centred anew.
     QCOMPARE(placesDuringShowing(viewer, QPoint(3, 4)).value(0), expectedPlace("EXPECT_VIEWER"));
@@ -108,7 +108,7 @@ void TestPlacement::viewerIsCentredAtEveryShowing()
 void TestPlacement::aboutBoxIsCentred()
 {
     DialogParams params;
-    TForm3 box(params);
+    AboutBox box(params);
     QCOMPARE(placesDuringShowing(box, QPoint(1, 1)).value(0), expectedPlace("EXPECT_ABOUT"));
 }
 

@@ -22,16 +22,16 @@ namespace {
 
 const Bytes HelpText = "Welcome\r\n\r\nPress OK to close.\r\n";
 
-TForm5* viewerOf(QWidget* window)
+TextViewer* viewerOf(QWidget* window)
 {
-    return qobject_cast<TForm5*>(window);
+    return qobject_cast<TextViewer*>(window);
 }
 
 // A step on the viewer: appends a line to its text, then ends the showing with `end`.
 ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
 {
     return [line, end](QWidget* window) {
-        if (TForm5* viewer = viewerOf(window)) {
+        if (TextViewer* viewer = viewerOf(window)) {
             viewer->Memo1->setCursorPosition(viewer->Memo1->document().end());
             viewer->Memo1->insertPlainText(line + u'\n');
         }
@@ -86,7 +86,7 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     folder.write("enhelp.txt", HelpText);
     DialogParams params;
     params.ViewerFile = "enhelp.txt";
-    TForm5 viewer(params);
+    TextViewer viewer(params);
 
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Form5"));
     QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("Welcome\n\nPress OK to close.\n"));
@@ -123,10 +123,10 @@ void TestTextViewer::showingEndsWith()
     QFETCH(bool, fileDialog);
     TempWorkspace folder;
     DialogParams params;
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     ModalDriver person;
     person.then([action](QWidget* window) {
-        TForm5* v = viewerOf(window);
+        TextViewer* v = viewerOf(window);
         switch (action) {
         case 0:
             return clickOk(window);
@@ -371,7 +371,7 @@ void TestTextViewer::failedSaveShowsTheErrorBoxAndStillEndsWithAll()
         .then(step::saveAs(target))
         .then(step::answer(QMessageBox::AcceptRole, &message));
 
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     result = viewer.exec();
 
     QCOMPARE(person.seen(), (QStringList{"TForm5", "QFileDialog", "QMessageBox"}));
@@ -464,7 +464,7 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
     params.ViewerFile = "big.txt";
 
     // Shown with its first lines, the rest read while the viewer is up.
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     QVERIFY(viewer.Memo1->isLoading());
     QVERIFY(viewer.Memo1->document().rowCount() > 1000);
     QVERIFY(viewer.Memo1->document().rowCount() < lines);
@@ -474,11 +474,11 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
     QCOMPARE(viewer.Memo1->document().rowCount(), lines + 1);
 
     // Saved or typed into while still loading: the whole file first.
-    TForm5 saving(params);
+    TextViewer saving(params);
     QVERIFY(saving.Memo1->isLoading());
     saving.saveMemoAs(QStringLiteral("copy.txt"));
     QCOMPARE(folder.read("copy.txt"), content);
-    TForm5 typing(params);
+    TextViewer typing(params);
     QVERIFY(typing.Memo1->isLoading());
     typing.Memo1->setFocus();
     QTest::keyClick(typing.Memo1, Qt::Key_X);

@@ -20,13 +20,13 @@
 
 namespace {
 
-TForm1* editorOf(QWidget* window)
+TemplateEditor* editorOf(QWidget* window)
 {
-    return qobject_cast<TForm1*>(window);
+    return qobject_cast<TemplateEditor*>(window);
 }
 
 // What the person sees in an editor: name, title, the three captions and the three boxes.
-QStringList shownIn(const TForm1& editor)
+QStringList shownIn(const TemplateEditor& editor)
 {
     return {editor.objectName(),         editor.windowTitle(),       editor.Label1->text(),
             editor.Label2->text(),       editor.Label3->text(),      editor.Memo1->toPlainText(),
@@ -80,7 +80,7 @@ void TestTemplateEditor::layoutAndTabOrder()
     TempWorkspace folder;
     DialogParams params;
     params.EditorLabel2 = "PARTE 2 - RICORSIVA PER OGNI SKILLS CON SELEZIONATA MAXSKILL";
-    TForm1 editor(params);
+    TemplateEditor editor(params);
 
     QCOMPARE(editor.Label1->pos(), QPoint(24, 8));
     QCOMPARE(editor.Label2->pos(), QPoint(24, 160));
@@ -171,7 +171,7 @@ void TestTemplateEditor::okWritesTheBoxesBackLineForLine()
     DialogParams params;
     ModalDriver person;
     person.then([](QWidget* window) {
-        TForm1* editor = editorOf(window);
+        TemplateEditor* editor = editorOf(window);
         editor->Memo2->setCursorPosition(editor->Memo2->document().end());
         editor->Memo2->insertPlainText(QStringLiteral("VALUE=$$zek&&iniskill$$"));
         clickOk(window);
@@ -206,7 +206,7 @@ void TestTemplateEditor::endingWithoutOkWritesNothing()
     ModalDriver person;
     person
         .then([action](QWidget* window) {
-            TForm1* editor = editorOf(window);
+            TemplateEditor* editor = editorOf(window);
             editor->Memo1->setPlainText(QStringLiteral("discarded"));
             editor->Memo3->setPlainText(QStringLiteral("discarded"));
             if (action == 0)
@@ -237,7 +237,7 @@ void TestTemplateEditor::okOnAMissingSetCreatesThreeEmptyFiles()
     QStringList boxes;
     ModalDriver person;
     person.then([&boxes](QWidget* window) {
-        const TForm1* editor = editorOf(window);
+        const TemplateEditor* editor = editorOf(window);
         boxes = shownIn(*editor).mid(5);
         clickOk(window);
     });
@@ -262,7 +262,7 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
     ModalDriver person;
     person
         .then([](QWidget* window) {
-            TForm1* editor = editorOf(window);
+            TemplateEditor* editor = editorOf(window);
             editor->Memo1->setPlainText(QStringLiteral("one"));
             editor->Memo2->setPlainText(QStringLiteral("two"));
             editor->Memo3->setPlainText(QStringLiteral("three"));
@@ -312,7 +312,7 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
                                         "plain line\r\n");
     DialogParams params;
     params.EditorFile1 = "EditSkillClass1.zek";
-    TForm1 editor(params);
+    TemplateEditor editor(params);
     editor.show(); // laid out and highlighted
 
     const QString first = editor.Memo1->document().rowText(0);
@@ -392,7 +392,7 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
     folder.write("EditSkillClass1.zek", "a\n$$zek&&classname$$ $$zek&&cl\nassname$$\r\n");
     DialogParams params;
     params.EditorFile1 = "EditSkillClass1.zek";
-    TForm1 editor(params);
+    TemplateEditor editor(params);
     editor.show();
     editor.Memo2->insertPlainText(QString::fromUtf8("x\u03A9y\U0001F600z"));
     editor.Memo2->insertPlainText(QString::fromUtf8("\u2028\u00E9\u20AC"));

@@ -116,7 +116,7 @@ void TestClassEditor::creationStep()
         writeThreeClasses(ws);
     Session s;
     QCOMPARE(s.row(26), Bytes("0,0,0,99,")); // the designed texts, before the creation step
-    s.editor.run(&ClassEditor::FormCreate);
+    s.editor.run(&ClassEditor::startUp);
 
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(s.names(), (withFiles ? Lines{"bard", "Mage", "Rogue"} : Lines{}));
@@ -167,7 +167,7 @@ void TestClassEditor::reloadReplacesEdits()
     s.pick(1);
     s.editor.fields[6] = "wand";
     s.editor.sheet[2].maxText = "1";
-    QVERIFY(s.editor.run(&ClassEditor::BBReloadThisClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::reloadClass));
     QCOMPARE(s.selected(), 1);
     QCOMPARE(s.fields(), MageFields);
     QCOMPARE(s.row(3), Bytes("0,0,1,900,Fireball"));
@@ -242,7 +242,7 @@ void TestClassEditor::saveWritesAllThreeFiles()
     s.editor.fields[FieldOther3] = "new cloak";
     s.editor.sheet[0] = SheetRow{true, "300", false, "-1", "Renamed"};
     s.editor.sheet[49] = SheetRow{false, "-1", true, "2147483648", ""};
-    QVERIFY(s.editor.run(&ClassEditor::BBSaveThisClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::saveClass));
 
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(ws.read("Classi.zek"), Bytes("bard\r\nMage\r\nRogue\r\n"));
@@ -271,7 +271,7 @@ void TestClassEditor::outOfOrderListSavesSorted()
     QCOMPARE(s.person.log(),
              QStringList{QStringLiteral("error: File not found.")}); // "General.zek"
     QVERIFY(s.pick(1));
-    QVERIFY(s.editor.run(&ClassEditor::BBSaveThisClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::saveClass));
     QCOMPARE(ws.read("Classi.zek"), Bytes("\r\nbard\r\nMage\r\nRogue\r\n"));
 }
 
@@ -296,15 +296,14 @@ void TestClassEditor::guards()
     TempWorkspace ws;
     writeThreeClasses(ws);
     Session s;
-    s.editor.run(&ClassEditor::FormCreate); // nothing selected
+    s.editor.run(&ClassEditor::startUp); // nothing selected
     s.editor.sheet[4].iniText = "typed";
     s.editor.fields[0] = "typed";
     const QStringList disk = snapshot(ws);
     s.person.answerConfirm(false);
     const ClassEditor::Command commands[] = {
-        &ClassEditor::BBSaveThisClassClick, &ClassEditor::BBReloadThisClassClick,
-        &ClassEditor::BBDeleteClassClick, &ClassEditor::BBDeleteAllClick,
-        &ClassEditor::CBoxClassiChange};
+        &ClassEditor::saveClass, &ClassEditor::reloadClass, &ClassEditor::deleteClass,
+        &ClassEditor::deleteAllClasses, &ClassEditor::loadSelectedClass};
     const QStringList keys{"save", "reload", "delete", "deleteAll", "change"};
     QVERIFY(s.editor.run(commands[keys.indexOf(command)]));
 
@@ -325,7 +324,7 @@ void TestClassEditor::addClass()
     s.pick(1);
     s.editor.sheet[0] = SheetRow{true, "5", true, "5", "Typed"};
     s.person.answerPrompt("Cleric");
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
 
     QCOMPARE(s.person.log(), QStringList{QStringLiteral("prompt: Cleric")});
     QCOMPARE(s.params.NewClassName, Bytes("Cleric"));
@@ -349,7 +348,7 @@ void TestClassEditor::addClassBeforeAnyLoadGetsInitialTexts()
     Session s;
     s.start();
     s.person.answerPrompt("Druid");
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
     QCOMPARE(ws.read("DruidGeneral.zek"),
              Bytes("0\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n"));
     QCOMPARE(ws.read("DruidSkills.zek").size(), size_t(800));
@@ -367,7 +366,7 @@ void TestClassEditor::addClassCancelledChangesNothing()
     s.params.NewClassName = "earlier";
     const QStringList disk = snapshot(ws);
     s.person.cancelPrompt();
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
     QCOMPARE(s.person.log(), QStringList{QStringLiteral("prompt cancelled")});
     QCOMPARE(s.row(1), Bytes("1,5,1,5,Typed"));
     QCOMPARE(s.names(), (Lines{"bard", "Mage", "Rogue"}));
@@ -405,7 +404,7 @@ void TestClassEditor::addClassRefusesName()
     s.editor.sheet[0] = SheetRow{true, "5", true, "5", "Typed"};
     const QStringList disk = snapshot(ws);
     s.person.answerPrompt(name);
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
     QCOMPARE(s.person.log().last(), QStringLiteral("message: Invalid Class name"));
     QCOMPARE(s.person.log().size(), 2);
     QCOMPARE(s.row(1), Bytes("0,0,0,1000,Archery"));
@@ -423,8 +422,8 @@ void TestClassEditor::addClassAcceptsBlanksAndDuplicates()
     s.start();
     s.person.answerPrompt("  ");
     s.person.answerPrompt("Mage");
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
-    QVERIFY(s.editor.run(&ClassEditor::BBAddAClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
+    QVERIFY(s.editor.run(&ClassEditor::addClass));
     QVERIFY(s.person.allAnswersUsed());
     QCOMPARE(s.names(), (Lines{"  ", "bard", "Mage", "Mage", "Rogue"}));
     QCOMPARE(s.selected(), 3); // after the equal name already listed
@@ -440,7 +439,7 @@ void TestClassEditor::deleteClassLoadsTheFirst()
     Session s;
     s.start();
     s.pick(2);
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QVERIFY(s.person.log().isEmpty());
     QVERIFY(!ws.exists("RogueGeneral.zek"));
     QVERIFY(!ws.exists("RogueSkills.zek"));
@@ -458,7 +457,7 @@ void TestClassEditor::deleteOnlyClassEmptiesList()
     ws.write("Classi.zek", "Mage\r\n");
     Session s;
     s.start();
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(s.names(), Lines{});
     QCOMPARE(s.selected(), -1);
@@ -476,9 +475,9 @@ void TestClassEditor::deleteClassWithoutFilesIsSilent()
     QVERIFY(QFile::remove(QStringLiteral("bardGeneral.zek")));
     QVERIFY(QFile::remove(QStringLiteral("bardSkills.zek")));
     Session s;
-    s.editor.run(&ClassEditor::FormCreate);
+    s.editor.run(&ClassEditor::startUp);
     s.editor.classList.select(0); // picked without loading: it would fail
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(s.names(), (Lines{"Mage", "Rogue"}));
     QCOMPARE(s.fields(), MageFields);
@@ -491,7 +490,7 @@ void TestClassEditor::deleteAll()
     Session s;
     s.start();
     s.person.answerConfirm(true);
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteAllClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteAllClasses));
     QCOMPARE(s.person.log(), QStringList{QStringLiteral("confirm: yes")});
     QCOMPARE(ws.entries(), (QStringList{"Classi.zek", "SkillsName.zek"}));
     QCOMPARE(ws.read("Classi.zek"), Bytes());
@@ -509,7 +508,7 @@ void TestClassEditor::deleteAllStopsAtClassWithoutGeneralFile()
     Session s;
     s.start();
     s.person.answerConfirm(true);
-    QVERIFY(!s.editor.run(&ClassEditor::BBDeleteAllClick));
+    QVERIFY(!s.editor.run(&ClassEditor::deleteAllClasses));
     QCOMPARE(s.person.log(), (QStringList{QStringLiteral("confirm: yes"),
                                           QStringLiteral("error: File not found.")}));
     QCOMPARE(s.names(), Lines{"Rogue"});
@@ -521,9 +520,9 @@ void TestClassEditor::deleteAllStopsAtClassWithoutGeneralFile()
     // Again: stops at the same class; Delete Class removes it.
     s.person.clear();
     s.person.answerConfirm(true);
-    QVERIFY(!s.editor.run(&ClassEditor::BBDeleteAllClick));
+    QVERIFY(!s.editor.run(&ClassEditor::deleteAllClasses));
     QCOMPARE(s.person.log().last(), QStringLiteral("error: File not found."));
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QCOMPARE(s.names(), Lines{});
     QCOMPARE(ws.entries(), (QStringList{"Classi.zek", "SkillsName.zek"}));
 }
@@ -546,7 +545,7 @@ void TestClassEditor::classNameThatIsNotAFileName()
     QCOMPARE(s.fields(), MageFields);
 
     s.person.clear();
-    QVERIFY(s.editor.run(&ClassEditor::BBDeleteClassClick));
+    QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(s.names(), Lines{"Mage"});
     QCOMPARE(ws.read("Classi.zek"), Bytes("Mage\r\n"));
@@ -563,7 +562,7 @@ void TestClassEditor::skillNamesSaveAndLoad()
     s.editor.sheet[1].name = "Brewing";
     s.editor.sheet[49].name = "Juggling";
     s.editor.sheet[0].iniText = "300";
-    QVERIFY(s.editor.run(&ClassEditor::BBSalvaNomiSkillsClick));
+    QVERIFY(s.editor.run(&ClassEditor::saveSkillNames));
     Lines names(SkillCount);
     names[0] = "Archery";
     names[1] = "Brewing";
@@ -574,7 +573,7 @@ void TestClassEditor::skillNamesSaveAndLoad()
 
     // Loading shows the whole table: the unsaved value goes, the table's (300 stored as 44) shows.
     s.editor.sheet[2] = SheetRow{true, "7", true, "7", "typed"};
-    QVERIFY(s.editor.run(&ClassEditor::BBCaricaNomiSkillsClick));
+    QVERIFY(s.editor.run(&ClassEditor::loadSkillNames));
     QCOMPARE(s.row(1), Bytes("1,44,0,500,Archery"));
     QCOMPARE(s.row(3), Bytes("0,0,0,1000,Fireball"));
     QVERIFY(s.person.log().isEmpty());

@@ -25,13 +25,13 @@ int childMain()
     DialogParams params;
     FakeUserInterface person;
     ClassEditor editor(params, person);
-    editor.run(&ClassEditor::FormCreate);
+    editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
     editor.classList.select(1);
-    editor.run(&ClassEditor::CBoxClassiChange);
+    editor.run(&ClassEditor::loadSelectedClass);
     editor.fields[FieldOther1] = "new staff";
     editor.sheet[0].maxChecked = true;
-    editor.run(&ClassEditor::BBSaveThisClassClick);
+    editor.run(&ClassEditor::saveClass);
     for (const QString& line : person.log())
         std::printf("%s\n", line.toUtf8().constData());
     return 0;

@@ -46,7 +46,7 @@ void TestScrambleText::scramble()
     QFETCH(bool, direction);
     QFETCH(QByteArray, expected);
     const Bytes in = text.toStdString();
-    const Bytes out = ScrambleText(in, static_cast<std::uint8_t>(key), direction);
+    const Bytes out = scrambleText(in, static_cast<std::uint8_t>(key), direction);
     QCOMPARE(QByteArray::fromStdString(out), expected);
     QCOMPARE(QByteArray::fromStdString(in), text); // the text passed in stays as it was
 }
@@ -71,10 +71,10 @@ void TestScrambleText::directionsUndoEachOther()
     for (int c = 0; c < 256; ++c)
         all += static_cast<char>(c);
     const auto k = static_cast<std::uint8_t>(key);
-    const Bytes there = ScrambleText(all, k, direction);
+    const Bytes there = scrambleText(all, k, direction);
     QCOMPARE(there.size(), all.size());
     QVERIFY(there != all);
-    QVERIFY(ScrambleText(there, k, !direction) == all);
+    QVERIFY(scrambleText(there, k, !direction) == all);
 }
 
 void TestScrambleText::storedCreditsReadBackAsOurs()
@@ -84,7 +84,7 @@ void TestScrambleText::storedCreditsReadBackAsOurs()
         const AboutCredit& credit = aboutCredits()[i];
         QVERIFY2(credit.scrambled != plain[i], plain[i]); // never held as plain text
         QCOMPARE(
-            QByteArray::fromStdString(ScrambleText(credit.scrambled, credit.key, credit.direction)),
+            QByteArray::fromStdString(scrambleText(credit.scrambled, credit.key, credit.direction)),
             QByteArray(plain[i]));
     }
 }

@@ -134,7 +134,7 @@ void templateOk(Session& s)
 {
     setTemplateEditorParams(SkillClassSet, s.params);
     const int errorsBefore = s.errorBoxes.shown();
-    TForm1 editor(s.params);
+    TemplateEditor editor(s.params);
     if (s.errorBoxes.shown() != errorsBefore) {
         editor.BBCancel->click();
         return;
@@ -152,7 +152,7 @@ void viewerSaveAs(Session& s)
 {
     s.params.ViewerFile = "enhelp.txt";
     const int errorsBefore = s.errorBoxes.shown();
-    TForm5 viewer(s.params);
+    TextViewer viewer(s.params);
     if (s.errorBoxes.shown() == errorsBefore)
         viewer.saveMemoAs(QString::fromLatin1(ScriptFileName));
 }
@@ -165,8 +165,8 @@ int saveLoop(Session& s, long rounds)
     std::fflush(stdout);
     for (long round = 0; rounds < 0 || round < rounds; ++round) {
         editVariant(s.editor, round % 2 == 0 ? 'A' : 'B');
-        s.click(&ClassEditor::BBSaveThisClassClick);
-        s.click(&ClassEditor::BBSalvaNomiSkillsClick);
+        s.click(&ClassEditor::saveClass);
+        s.click(&ClassEditor::saveSkillNames);
     }
     return 0;
 }
@@ -197,17 +197,17 @@ std::map<std::string, Job> jobs()
               s.pick(1);
               editClass(s.editor);
           },
-          click(&ClassEditor::BBSaveThisClassClick)}},
+          click(&ClassEditor::saveClass)}},
         {"save-skill-names",
          {[](Session& s) {
               s.editor.sheet[0].name = "Renamed skill";
               s.editor.sheet[49].name = "";
           },
-          click(&ClassEditor::BBSalvaNomiSkillsClick)}},
-        {"add-class", {none, click(&ClassEditor::BBAddAClassClick)}},
-        {"delete-class", {[](Session& s) { s.pick(1); }, click(&ClassEditor::BBDeleteClassClick)}},
-        {"delete-all", {none, click(&ClassEditor::BBDeleteAllClick)}},
-        {"script-all", {none, click(&ClassEditor::BBScriptAllClassesClick)}},
+          click(&ClassEditor::saveSkillNames)}},
+        {"add-class", {none, click(&ClassEditor::addClass)}},
+        {"delete-class", {[](Session& s) { s.pick(1); }, click(&ClassEditor::deleteClass)}},
+        {"delete-all", {none, click(&ClassEditor::deleteAllClasses)}},
+        {"script-all", {none, click(&ClassEditor::scriptAllClasses)}},
         {"template-ok", {none, [](Session& s) { s.command([&] { templateOk(s); }); }}},
         {"viewer-save-as", {none, [](Session& s) { s.command([&] { viewerSaveAs(s); }); }}},
     };
@@ -238,8 +238,8 @@ int main(int argc, char** argv)
     if (name == "save-once" && argc == 3) {
         s.pick(1);
         editVariant(s.editor, argv[2][0]);
-        s.click(&ClassEditor::BBSaveThisClassClick);
-        s.click(&ClassEditor::BBSalvaNomiSkillsClick);
+        s.click(&ClassEditor::saveClass);
+        s.click(&ClassEditor::saveSkillNames);
         return 0;
     }
     if (name == "save-loop")

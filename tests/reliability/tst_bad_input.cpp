@@ -261,16 +261,16 @@ void BadInput::hostileFile()
     DialogParams params;
     Person person;
     ClassEditor editor(params, person);
-    editor.run(&ClassEditor::FormCreate);
+    editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
     const int listed = editor.classList.count();
     const int boxesBeforeScript = person.shown.size();
-    editor.run(&ClassEditor::BBScriptAllClassesClick);
+    editor.run(&ClassEditor::scriptAllClasses);
     const bool scriptFailed = person.shown.size() > boxesBeforeScript;
     // Even a line of 50 MB is read into the viewer's box whole, byte for byte.
     MemoBox viewer(QStringLiteral("Memo1"), nullptr);
     try {
-        LoadMemoFile(viewer, "enhelp.txt");
+        loadMemoFile(viewer, "enhelp.txt");
     } catch (const EInOutError& error) {
         person.shown << QString::fromStdString(error.what());
     }
@@ -303,13 +303,13 @@ void BadInput::typedNameOutsideWindows1252()
     DialogParams params;
     Person person;
     ClassEditor editor(params, person);
-    editor.run(&ClassEditor::FormCreate);
+    editor.run(&ClassEditor::startUp);
     // The prompt hands over what Windows-1252 can hold: the CJK letter becomes '?'.
     bool lossless = true;
     person.typedName = cp1252::fromUnicode(QStringLiteral("Mage\u4E2D"), &lossless);
     QVERIFY(!lossless);
     QCOMPARE(person.typedName, Bytes("Mage?"));
-    editor.run(&ClassEditor::BBAddAClassClick);
+    editor.run(&ClassEditor::addClass);
     QCOMPARE(person.shown, QStringList{"message: Invalid Class name"});
     QCOMPARE(editor.classList.count(), 3);
     QVERIFY(workspace::take() == before);

@@ -54,17 +54,17 @@ void fillLeaving(long long keep)
 // The commands under test, each on an editor started in the current folder.
 void runCommand(const QString& command, ClassEditor& editor)
 {
-    editor.run(&ClassEditor::FormCreate);
+    editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
     if (command == "save-skill-names") {
         for (SheetRow& row : editor.sheet)
             row.name = std::string(300, 'n');
-        editor.run(&ClassEditor::BBSalvaNomiSkillsClick);
+        editor.run(&ClassEditor::saveSkillNames);
     } else if (command == "save-class") {
         editor.fields[FieldOther3] = std::string(24000, 'o');
-        editor.run(&ClassEditor::BBSaveThisClassClick);
+        editor.run(&ClassEditor::saveClass);
     } else {
-        editor.run(&ClassEditor::BBScriptAllClassesClick);
+        editor.run(&ClassEditor::scriptAllClasses);
     }
 }
 

@@ -61,7 +61,7 @@ void writeOneClass(const TempWorkspace& ws)
 QStringList openWindow(int expectedBoxes, QStringList* fieldWhenShown)
 {
     DialogParams params;
-    TForm2 window(params);
+    MainWindow window(params);
     ModalDriver person;
     for (int i = 0; i < expectedBoxes; ++i)
         person.then([&](QWidget* box) {
@@ -127,7 +127,7 @@ void TestSecondWindow::lockEndsWithItsHolder()
     const std::string folder = ws.path().toStdString();
     {
         DialogParams params;
-        TForm2 window(params);
+        MainWindow window(params);
         QVERIFY(FolderLock(folder).heldElsewhere());
     }
     QVERIFY(!FolderLock(folder).heldElsewhere());

@@ -19,7 +19,7 @@ public:
 SkillTableType tableWithSelections(std::initializer_list<int> ini, std::initializer_list<int> max)
 {
     SkillTableType table;
-    ResetSkillTable(table);
+    resetSkillTable(table);
     for (int k = 1; k <= SkillCount; ++k)
         table[k].SkillName = "S" + std::to_string(k);
     for (int k : ini)
@@ -75,7 +75,7 @@ void TestCopyTemplate::copiesEveryLine()
     general.ClassName = "Mage";
     const RecSkillType skill;
     StringSink out;
-    CopyTemplate("EditTrig1.zek", out, general, skill);
+    copyTemplate("EditTrig1.zek", out, general, skill);
     QCOMPARE(out.text, output);
 }
 
@@ -100,7 +100,7 @@ void TestCopyTemplate::perSkillFollowsSelector()
     const RecClassGeneralType general;
     RecSkillType current;
     StringSink out;
-    CopyTemplatePerSkill("part2.zek", out, table,
+    copyTemplatePerSkill("part2.zek", out, table,
                          byIni ? SkillSelector::IniSelected : SkillSelector::MaxSelected, general,
                          current);
     QCOMPARE(out.text, output);
@@ -121,7 +121,7 @@ void TestCopyTemplate::allFiftySelectedRepeatInOrder()
     expected.replace(expected.find("S30\r\n"), 3, "");
     RecSkillType current;
     StringSink out;
-    CopyTemplatePerSkill("part2.zek", out, table, SkillSelector::MaxSelected, {}, current);
+    copyTemplatePerSkill("part2.zek", out, table, SkillSelector::MaxSelected, {}, current);
     QCOMPARE(out.text, expected);
 }
 
@@ -132,7 +132,7 @@ void TestCopyTemplate::currentSkillIsACopy()
     SkillTableType table = tableWithSelections({}, {3});
     RecSkillType current;
     StringSink out;
-    CopyTemplatePerSkill("part2.zek", out, table, SkillSelector::MaxSelected, {}, current);
+    copyTemplatePerSkill("part2.zek", out, table, SkillSelector::MaxSelected, {}, current);
     table[3].SkillName = "changed";
     table[3].MaxSkill = 1;
     QCOMPARE(current.SkillName, Bytes("S3"));
@@ -159,10 +159,10 @@ void TestCopyTemplate::missingTemplateFails()
     StringSink out;
     try {
         if (perSkill)
-            CopyTemplatePerSkill("EditTrig2.zek", out, table, SkillSelector::IniSelected, {},
+            copyTemplatePerSkill("EditTrig2.zek", out, table, SkillSelector::IniSelected, {},
                                  current);
         else
-            CopyTemplate("EditTrig2.zek", out, {}, current);
+            copyTemplate("EditTrig2.zek", out, {}, current);
         QFAIL("a missing template was copied");
     } catch (const EInOutError& error) {
         QCOMPARE(error.ErrorCode, 2);

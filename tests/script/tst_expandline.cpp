@@ -27,7 +27,7 @@ Bytes expandedAsHighlighted(BytesView line, const PlaceholderSource& source)
         result.append(line.substr(text, span.start - text));
         if (span.kind == PlaceholderSpanKind::Known) {
             const BytesView marked = line.substr(span.start, span.length);
-            result += PlaceholderValue(foldedKey(marked.substr(7, marked.size() - 9)), source);
+            result += placeholderValue(foldedKey(marked.substr(7, marked.size() - 9)), source);
         }
         text = span.start + span.length;
     }
@@ -107,7 +107,7 @@ void TestExpandLine::expands()
     RecSkillType skill{true, std::uint8_t(iniSkill), true, maxSkill, "Juggling"};
     const PlaceholderSource source{general, skill};
     const Bytes original = line;
-    QCOMPARE(ExpandLine(line, source), expected);
+    QCOMPARE(expandLine(line, source), expected);
     QCOMPARE(line, original);
 
     Bytes reused = "earlier line\r\n";
@@ -153,7 +153,7 @@ void TestExpandLine::everyKey()
     const RecClassGeneralType general{"Mage", " 3 ", "pi", "pf", "ms", "mi",
                                       "md",   "o1",  "o2", "o3", "tn"};
     const RecSkillType skill{false, 9, false, -12, "Herbalism"};
-    QCOMPARE(PlaceholderValue(key, PlaceholderSource{general, skill}), value);
+    QCOMPARE(placeholderValue(key, PlaceholderSource{general, skill}), value);
 }
 
 // The per-skill template is split once and written for entry after entry.

@@ -16,7 +16,7 @@ namespace {
 struct Session : EditorSession
 {
     Session() { start(); }
-    bool script() { return editor.run(&ClassEditor::BBScriptAllClassesClick); }
+    bool script() { return editor.run(&ClassEditor::scriptAllClasses); }
 };
 
 const QStringList ViewerOnly{QStringLiteral("viewer: roravad_tmp.txt")};

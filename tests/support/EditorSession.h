@@ -15,14 +15,14 @@ template <class Person> struct EditorSessionWith
     // The creation step and the first activation, as at program start.
     void start()
     {
-        editor.run(&ClassEditor::FormCreate);
+        editor.run(&ClassEditor::startUp);
         editor.run(&ClassEditor::selectFirstClass);
     }
     // The user picks an entry of the class box.
     bool pick(int index)
     {
         editor.classList.select(index);
-        return editor.run(&ClassEditor::CBoxClassiChange);
+        return editor.run(&ClassEditor::loadSelectedClass);
     }
 };
 

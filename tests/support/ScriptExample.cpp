@@ -12,7 +12,7 @@ void writeClassFiles(const TempWorkspace& ws, const Bytes& name, const std::vect
 SkillTableType resetSkills()
 {
     SkillTableType table;
-    ResetSkillTable(table);
+    resetSkillTable(table);
     return table;
 }
 

@@ -26,7 +26,7 @@ const QString ViewerText = QStringLiteral("Alpha beta\ngamma, delta\n\nlast\n");
 struct ShownViewer
 {
     TempWorkspace folder;
-    std::unique_ptr<TForm5> viewer;
+    std::unique_ptr<TextViewer> viewer;
     MemoBox* box = nullptr;
     QAccessibleInterface* access = nullptr;
     QAccessibleTextInterface* text = nullptr;
@@ -37,7 +37,7 @@ struct ShownViewer
         folder.write("view.txt", ViewerFile);
         DialogParams params;
         params.ViewerFile = "view.txt";
-        viewer = std::make_unique<TForm5>(params);
+        viewer = std::make_unique<TextViewer>(params);
         viewer->show();
         box = viewer->Memo1;
         access = QAccessible::queryAccessibleInterface(box);
@@ -264,7 +264,7 @@ void TestMemoAccessible::eachTemplateBoxAnswersForItself()
     params.EditorFile1 = "head.txt";
     params.EditorFile2 = "body.txt";
     params.EditorFile3 = "tail.txt";
-    TForm1 editor(params);
+    TemplateEditor editor(params);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
 

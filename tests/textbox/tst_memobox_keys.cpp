@@ -191,9 +191,9 @@ void TestMemoBoxKeys::tabMovesTheFocusAndCtrlTabTypesATab()
     params.EditorFile3 = "t3.zek";
     std::unique_ptr<QDialog> dialog;
     if (editor)
-        dialog = std::make_unique<TForm1>(params);
+        dialog = std::make_unique<TemplateEditor>(params);
     else
-        dialog = std::make_unique<TForm5>(params);
+        dialog = std::make_unique<TextViewer>(params);
     QVERIFY(showActive(*dialog));
     auto* memo = dialog->findChild<MemoBox*>(QStringLiteral("Memo1"));
     QVERIFY(memo);
@@ -214,7 +214,7 @@ void TestMemoBoxKeys::clickInTheViewerGivesTheBoxTheFocus()
     box_.reset();
     DialogParams params;
     params.ViewerFile = "view.txt";
-    TForm5 viewer(params);
+    TextViewer viewer(params);
     QVERIFY(showActive(viewer));
     viewer.BBOk->setFocus();
 

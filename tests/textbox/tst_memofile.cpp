@@ -63,7 +63,7 @@ void TestMemoFile::loadAppendsTheLines()
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(before);
 
-    LoadMemoFile(memo, "in.txt");
+    loadMemoFile(memo, "in.txt");
 
     QCOMPARE(memo.toPlainText(), after);
 }
@@ -73,7 +73,7 @@ void TestMemoFile::loadOfAMissingFileLeavesTheBox()
     TempWorkspace folder;
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("kept"));
-    LoadMemoFile(memo, "missing.txt");
+    loadMemoFile(memo, "missing.txt");
     QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
 }
 
@@ -82,7 +82,7 @@ void TestMemoFile::loadFailingAfterTheOpenRaises()
     // This process's memory opens like a file, and reading its unmapped first page fails.
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("kept"));
-    QVERIFY_THROWS_EXCEPTION(EInOutError, LoadMemoFile(memo, "/proc/self/mem"));
+    QVERIFY_THROWS_EXCEPTION(EInOutError, loadMemoFile(memo, "/proc/self/mem"));
     QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
 }
 
@@ -122,7 +122,7 @@ void TestMemoFile::saveWritesEveryLineWithCrLf()
     memo.resize(120, 80); // narrower than the long line
     memo.setPlainText(text);
 
-    SaveMemoFile(memo, "out.txt");
+    saveMemoFile(memo, "out.txt");
 
     QCOMPARE(QByteArray::fromStdString(folder.read("out.txt")), file);
 }
@@ -164,8 +164,8 @@ void TestMemoFile::loadThenSaveGivesTheLinesBack()
     folder.write("in.txt", file.toStdString());
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
 
-    LoadMemoFile(memo, "in.txt");
-    SaveMemoFile(memo, "out.txt");
+    loadMemoFile(memo, "in.txt");
+    saveMemoFile(memo, "out.txt");
 
     QCOMPARE(QByteArray::fromStdString(folder.read("out.txt")), saved);
 }
@@ -176,7 +176,7 @@ void TestMemoFile::saveReplacesAnOlderLongerFile()
     folder.write("out.txt", "a much longer old content\r\nsecond\r\n");
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("x"));
-    SaveMemoFile(memo, "out.txt");
+    saveMemoFile(memo, "out.txt");
     QCOMPARE(folder.read("out.txt"), Bytes("x\r\n"));
     QCOMPARE(folder.entries(), QStringList{QStringLiteral("out.txt")});
 }
@@ -188,7 +188,7 @@ void TestMemoFile::saveIntoAFolderNameFailsAndLeavesNoFile()
     MemoBox memo(QStringLiteral("Memo1"), nullptr);
     memo.setPlainText(QStringLiteral("x"));
     try {
-        SaveMemoFile(memo, "taken");
+        saveMemoFile(memo, "taken");
         QFAIL("saving over a folder succeeded");
     } catch (const EInOutError& error) {
         QCOMPARE(error.ErrorCode, iocode::AccessDenied);

@@ -40,15 +40,17 @@ void TestFramedPlacement::centredByTheRealOuterSize_data()
     QTest::addColumn<MakeDialog>("make");
     QTest::addColumn<QSize>("outer"); // an invalid size: the client area is fixed instead
     QTest::newRow("text viewer") << MakeDialog([](DialogParams& p) -> QWidget* {
-        return new TForm5(p);
+        return new TextViewer(p);
     }) << QSize(557, 397);
     QTest::newRow("template editor")
-        << MakeDialog([](DialogParams& p) -> QWidget* { return new TForm1(p); }) << QSize(675, 537);
+        << MakeDialog([](DialogParams& p) -> QWidget* { return new TemplateEditor(p); })
+        << QSize(675, 537);
     QTest::newRow("about box") << MakeDialog([](DialogParams& p) -> QWidget* {
-        return new TForm3(p);
+        return new AboutBox(p);
     }) << QSize();
     QTest::newRow("class-name prompt")
-        << MakeDialog([](DialogParams& p) -> QWidget* { return new TForm4(p); }) << QSize();
+        << MakeDialog([](DialogParams& p) -> QWidget* { return new ClassNamePrompt(p); })
+        << QSize();
 }
 
 void TestFramedPlacement::centredByTheRealOuterSize()

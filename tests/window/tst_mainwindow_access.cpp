@@ -100,7 +100,7 @@ private:
 
     std::unique_ptr<TempWorkspace> ws_;
     std::unique_ptr<DialogParams> params_;
-    std::unique_ptr<TForm2> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindowAccess::init()
@@ -123,7 +123,7 @@ void TestMainWindowAccess::cleanup()
 void TestMainWindowAccess::startWindow()
 {
     params_ = std::make_unique<DialogParams>();
-    window_ = std::make_unique<TForm2>(*params_);
+    window_ = std::make_unique<MainWindow>(*params_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QTRY_COMPARE(window_->model().classList.selectedIndex(), 0);
@@ -206,7 +206,7 @@ void TestMainWindowAccess::everyControlHasAName()
 void TestMainWindowAccess::promptBoxHasAName()
 {
     DialogParams params;
-    TForm4 prompt(params);
+    ClassNamePrompt prompt(params);
     QCOMPARE(spokenName(prompt.findChild<QLineEdit*>(QStringLiteral("ENomeClasse"))),
              QStringLiteral("NomeClasse"));
 }

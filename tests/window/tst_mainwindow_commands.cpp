@@ -105,7 +105,7 @@ private:
     std::unique_ptr<TempWorkspace> ws_;
     std::unique_ptr<ModalDriver> person_;
     std::unique_ptr<DialogParams> params_;
-    std::unique_ptr<TForm2> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindowCommands::init()
@@ -142,7 +142,7 @@ void TestMainWindowCommands::writeClasses()
 void TestMainWindowCommands::startWindow()
 {
     params_ = std::make_unique<DialogParams>();
-    window_ = std::make_unique<TForm2>(*params_);
+    window_ = std::make_unique<MainWindow>(*params_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     // Boxes of the first activation are answered first; then the window has the focus back, as

@@ -34,7 +34,7 @@ private slots:
 private:
     std::unique_ptr<TempWorkspace> workspace_;
     std::unique_ptr<DialogParams> params_;
-    std::unique_ptr<TForm2> window_;
+    std::unique_ptr<MainWindow> window_;
 
     QWidget* control(const QString& name) const
     {
@@ -47,7 +47,7 @@ void TestMainWindowLayout::init()
 {
     workspace_ = std::make_unique<TempWorkspace>(); // empty: nothing to load
     params_ = std::make_unique<DialogParams>();
-    window_ = std::make_unique<TForm2>(*params_);
+    window_ = std::make_unique<MainWindow>(*params_);
 }
 
 void TestMainWindowLayout::cleanup()
@@ -244,7 +244,7 @@ void TestMainWindowLayout::menu()
 void TestMainWindowLayout::classNamePrompt()
 {
     DialogParams params;
-    TForm4 prompt(params);
+    ClassNamePrompt prompt(params);
     QCOMPARE(prompt.windowTitle(), QStringLiteral("Form4"));
     QCOMPARE(prompt.size(), QSize(308, 96));
     QCOMPARE(prompt.minimumSize(), prompt.maximumSize());

@@ -55,7 +55,7 @@ void TestMainWindowScreen::firstActivation()
     ws.write("MonkGeneral.zek",
              fixture::crlf({"12", "0", "0", "100", "100", "100", "", "", "", "0"}));
     DialogParams params;
-    TForm2 window(params);
+    MainWindow window(params);
     ModalDriver person;
     QString shownBeforeLoad;
     if (!warning.isEmpty()) {
@@ -94,7 +94,7 @@ void TestMainWindowScreen::classNamePromptIsCentred()
 {
     TempWorkspace ws;
     DialogParams params;
-    TForm2 window(params);
+    MainWindow window(params);
     ModalDriver person;
     const bool narrow = QGuiApplication::primaryScreen()->size().width() <= 750;
     if (narrow)

@@ -55,7 +55,7 @@ void TestWindowMatchesTool::windowAndToolWriteTheSameScript()
     QVERIFY(folder.exists("Classi.zek"));
 
     DialogParams params;
-    TForm2 window(params);
+    MainWindow window(params);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -47,7 +47,7 @@ public:
 
 void generate(ClassEditor& editor, const std::string& outputFile)
 {
-    editor.FormCreate();
+    editor.startUp();
     if (outputFile == "-") {
         StandardOutput out;
         editor.writeAllClassesScript(out);

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 
     // The block through which commands hand inputs to the dialogs; one for the whole run.
     DialogParams params;
-    TForm2 window(params); // loads the skill names and the class list
-    window.show();         // the first activation centres it and loads the first class
+    MainWindow window(params); // loads the skill names and the class list
+    window.show();             // the first activation centres it and loads the first class
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "IoError.h"
+#include "PathWalk.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,20 +21,26 @@ bool refuseUnlessRegular(const struct stat& info)
     return true;
 }
 
+// A link that leads nowhere is not a new workspace: it says a file was meant to be there.
+constexpr int DanglingLink = -2;
+
 int openReadOnly(const std::string& path)
 {
+    const WalkedPath walked = WalkedPath::walk(path, path);
+    if (!walked.exists()) {
+        // What the link names is not found, wherever on its way the walk stopped.
+        errno = walked.dangling() ? ENOENT : walked.error();
+        return walked.dangling() ? DanglingLink : -1;
+    }
+    if (refuseUnlessRegular(walked.status()))
+        return -1;
+    // Without blocking: a FIFO put in place after the check above must not hang the open.
+    const int fd = walked.open(O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return fd;
     struct stat info
     {
     };
-    if (::stat(path.c_str(), &info) != 0 || refuseUnlessRegular(info))
-        return -1;
-    int fd;
-    do {
-        // Without blocking: a FIFO put in place after the check above must not hang the open.
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fd;
     if (::fstat(fd, &info) != 0 || refuseUnlessRegular(info)) {
         const int error = errno;
         ::close(fd);
@@ -44,9 +51,9 @@ int openReadOnly(const std::string& path)
 }
 
 // What a new workspace looks like: the file, or a folder on its way, does not exist.
-bool isMissing(int error)
+bool isMissing(int fd, int error)
 {
-    return error == ENOENT || error == ENOTDIR;
+    return fd != DanglingLink && (error == ENOENT || error == ENOTDIR);
 }
 
 } // namespace
@@ -56,7 +63,7 @@ std::optional<InputFile> InputFile::tryOpen(const std::string& path)
     const int fd = openReadOnly(path);
     if (fd >= 0)
         return InputFile(fd, path);
-    if (isMissing(errno))
+    if (isMissing(fd, errno))
         return std::nullopt;
     throwIoError(errno, path);
 }

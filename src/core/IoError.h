@@ -11,6 +11,8 @@ public:
 
     int ErrorCode;
     std::string FileName; // as the system names it (UTF-8), empty when unknown
+    // The file holds its new content already: only what came after (the folder's sync) failed.
+    bool FileWritten = false;
 };
 
 namespace iocode {

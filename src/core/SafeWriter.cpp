@@ -1,6 +1,7 @@
 #include "SafeWriter.h"
 
 #include "IoError.h"
+#include "SaveWarnings.h"
 #include "TemporaryFiles.h"
 #include "WriteTarget.h"
 
@@ -79,15 +80,13 @@ int openBackup(off_t size)
 } // namespace
 
 SafeWriter::SafeWriter(std::string path, Target target)
-    : shownPath_(std::move(path)), path_(writetarget::followLinks(shownPath_))
+    : shownPath_(std::move(path)), file_(WalkedPath::walk(shownPath_, shownPath_))
 {
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(path_.c_str(), &old) == 0;
+    const bool exists = file_.exists();
     // A link loop or a folder we may not search: whatever is there must not be replaced blindly.
-    if (!exists && errno != ENOENT)
-        throwIoError(errno, shownPath_, true);
+    if (!exists && file_.error() != ENOENT)
+        throwIoError(file_.error(), shownPath_, true);
+    const struct stat& old = file_.status();
     if (exists && !S_ISREG(old.st_mode)) {
         const bool writable = S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode);
         if (target != Target::NamedByUser || !writable)
@@ -95,12 +94,18 @@ SafeWriter::SafeWriter(std::string path, Target target)
         openDirect();
         return;
     }
-    if (exists)
-        writetarget::refuseUnwritable(path_, shownPath_);
-    temporaryfiles::removeStale(path_);
-    if (createTemporary(exists ? (old.st_mode & 07777) : 0666)) {
-        if (exists)
-            writetarget::carryOverMetadata(path_, old, fd_);
+    if (exists) {
+        writetarget::refuseUnwritable(file_, shownPath_);
+        // A new file that could not keep the old one's owner or group would lock its owner out.
+        if (!writetarget::canKeepEverything(old)) {
+            openInPlace();
+            return;
+        }
+    }
+    temporaryfiles::removeStale(file_.folder(), file_.name());
+    if (createTemporary(exists ? 0600 : 0666)) {
+        old_ = old;
+        replacesOld_ = exists;
         buffer_.reserve(BufferSize);
         return;
     }
@@ -121,7 +126,7 @@ void SafeWriter::openDirect()
 {
     mode_ = Mode::Direct;
     // Without blocking: a FIFO nobody reads fails at once instead of freezing the program.
-    fd_ = openRetrying(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    fd_ = file_.open(O_WRONLY | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
         throwIoError(errno, shownPath_);
     const int flags = ::fcntl(fd_, F_GETFL);
@@ -133,16 +138,16 @@ void SafeWriter::openDirect()
 bool SafeWriter::createTemporary(mode_t mode)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        tempPath_ = temporaryfiles::nameFor(path_);
+        tempName_ = temporaryfiles::nameFor(file_.name());
         // Listed before it exists, so no signal can come between the file and its listing.
-        tempTicket_ = temporaryfiles::track(tempPath_);
-        fd_ = openRetrying(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+        tempTicket_ = temporaryfiles::track(file_.folder(), tempName_);
+        fd_ = temporaryfiles::createLocked(file_.folder(), tempName_, mode);
         if (fd_ >= 0)
             return true;
         const int error = errno;
         temporaryfiles::untrack(tempTicket_);
         tempTicket_ = -1;
-        tempPath_.clear();
+        tempName_.clear();
         errno = error;
         if (error != EEXIST)
             return false;
@@ -150,12 +155,13 @@ bool SafeWriter::createTemporary(mode_t mode)
     return false;
 }
 
-// The folder takes no new file: the new bytes are collected in memory and written over the old
-// ones at commit, with the old bytes kept aside to put back if that fails.
+// The new bytes go over the old ones at commit, collected in memory until then, with the old bytes
+// kept aside to put back if that fails. Used where a new file could not keep what the old one has,
+// or the folder takes no new file.
 void SafeWriter::openInPlace()
 {
     mode_ = Mode::InPlace;
-    fd_ = openRetrying(path_.c_str(), O_RDWR);
+    fd_ = file_.open(O_RDWR | O_NOCTTY);
     if (fd_ < 0)
         throwIoError(errno, shownPath_);
     struct stat info
@@ -215,6 +221,8 @@ void SafeWriter::commit()
 void SafeWriter::commitReplace()
 {
     flushBuffer();
+    if (replacesOld_)
+        keepMetadata();
     if (::fsync(fd_) != 0 && errno != EINVAL)
         fail(errno);
     const int fd = fd_;
@@ -223,44 +231,73 @@ void SafeWriter::commitReplace()
         fail(errno);
     if (mode_ == Mode::Direct)
         return;
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (::renameat(file_.folder(), tempName_.c_str(), file_.folder(), file_.name().c_str()) != 0)
         fail(errno);
     temporaryfiles::untrack(tempTicket_);
     tempTicket_ = -1;
-    tempPath_.clear();
+    tempName_.clear();
     syncFolder();
 }
 
-// The rename is durable only once the folder itself reaches the disk.
+// What the old file had and the new one could not get does not stop the save: it is said once
+// the file is written.
+void SafeWriter::keepMetadata()
+{
+    const std::string lost = writetarget::carryOverMetadata(file_, old_, fd_);
+    if (!lost.empty())
+        savewarnings::add({shownPath_, lost});
+}
+
+// The rename is durable only once the folder itself reaches the disk. The file is in place by
+// now, and a failure says so.
 void SafeWriter::syncFolder()
 {
-    const int folder = openRetrying(writetarget::folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder < 0) {
-        if (errno == EACCES) // a folder we may enter and change but not list cannot be synced
-            return;
-        fail(errno);
-    }
-    const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
+    int folder;
+    do {
+        folder = ::openat(file_.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0 && errno == EACCES) // a folder we may enter and change but not list
+        return;
+    const bool synced = folder >= 0 && (::fsync(folder) == 0 || errno == EINVAL);
     const int error = errno;
-    ::close(folder);
-    if (!synced)
-        fail(error);
+    if (folder >= 0)
+        ::close(folder);
+    if (synced)
+        return;
+    discard();
+    committed_ = true;
+    EInOutError failure(ioCodeFromErrno(error, shownPath_), shownPath_);
+    failure.FileWritten = true;
+    throw failure;
 }
 
 void SafeWriter::commitInPlace()
+{
+    temporaryfiles::beginInPlaceWrite();
+    const int error = writeInPlace();
+    // A signal that came meanwhile ends the program here, with the file whole.
+    temporaryfiles::endInPlaceWrite();
+    if (error != 0)
+        fail(error);
+    discard();
+}
+
+// 0, or the errno of the failure after the old bytes went back.
+int SafeWriter::writeInPlace() noexcept
 {
     const auto newSize = static_cast<off_t>(buffer_.size());
     // Room first: a full disk is found out before a single old byte is overwritten.
     if (newSize > oldSize_ && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
-        fail(errno);
+        return errno;
+    writetarget::dropPrivilegesOfWrittenFile(fd_);
     if (!writeAll(fd_, buffer_.data(), buffer_.size(), 0) || ::ftruncate(fd_, newSize) != 0 ||
         (::fsync(fd_) != 0 && errno != EINVAL)) {
         const int error = errno;
         restoreOldBytes();
-        fail(error);
+        return error;
     }
-    discard();
+    return 0;
 }
 
 void SafeWriter::restoreOldBytes() noexcept
@@ -283,9 +320,9 @@ void SafeWriter::discard() noexcept
             ::close(*fd);
         *fd = -1;
     }
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
+    if (!tempName_.empty()) {
+        ::unlinkat(file_.folder(), tempName_.c_str(), 0);
+        tempName_.clear();
     }
     temporaryfiles::untrack(tempTicket_);
     tempTicket_ = -1;

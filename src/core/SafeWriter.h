@@ -1,15 +1,18 @@
 #pragma once
 
 #include "OutputSink.h"
+#include "PathWalk.h"
 
 #include <string>
 #include <sys/types.h>
 
 // Writes a file completely under a temporary name in the same folder, then moves it over the old
 // one, so a failure at any point leaves the old file whole and no temporary file behind. The new
-// file keeps what it can of the old one (mode, group, owner, ACL entries, extended attributes); a
-// symbolic link is followed and its target replaced. Where the folder cannot take a new file but
-// the file itself is writable, it writes in place and puts the old bytes back if anything fails.
+// file keeps the old one's owner, group, mode (less the set-id bits), ACL entries and extended
+// attributes; a symbolic link is followed, as far as the folder that holds it trusts it, and its
+// target replaced. Where the new file could not keep all of that (the saver does not own the old
+// one), or the folder cannot take a new file, it writes in place: the old bytes are put back if
+// anything fails, and no catchable signal ends the program half-way.
 class SafeWriter : public OutputSink
 {
 public:
@@ -41,15 +44,21 @@ private:
     void openInPlace();
     void flushBuffer();
     void commitReplace();
+    void keepMetadata();
     void commitInPlace();
+    int writeInPlace() noexcept;
     void restoreOldBytes() noexcept;
     void syncFolder();
     void discard() noexcept;
     [[noreturn]] void fail(int error);
 
     std::string shownPath_; // as the caller named it, for messages
-    std::string path_;      // the file the links end at
-    std::string tempPath_;  // empty unless replacing
+    WalkedPath file_;       // the held folder and the name the links end at
+    struct stat old_
+    {
+    };
+    bool replacesOld_ = false;
+    std::string tempName_; // empty unless replacing
     int tempTicket_ = -1;
     Mode mode_ = Mode::Replace;
     int fd_ = -1;

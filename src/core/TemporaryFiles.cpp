@@ -1,9 +1,8 @@
 #include "TemporaryFiles.h"
 
-#include "WriteTarget.h"
-
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -12,7 +11,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace temporaryfiles {
@@ -21,17 +23,23 @@ namespace {
 
 // A fixed table the signal handler can walk without locks or allocation.
 constexpr int Slots = 64;
-char slotPaths[Slots][PATH_MAX];
+int slotFolders[Slots];
+char slotNames[Slots][PATH_MAX];
 std::atomic<bool> slotTaken[Slots];
 std::atomic<bool> slotListed[Slots];
 
-const int CleanedSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
+// Signals whose default action ends the program.
+const int CleanedSignals[] = {SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM,
+                              SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
-void removeListed(int signalNumber)
+std::atomic<int> inPlaceWrites{0};
+std::atomic<int> deferredSignal{0};
+
+void endProgram(int signalNumber)
 {
     for (int i = 0; i < Slots; ++i)
         if (slotListed[i].load())
-            ::unlink(slotPaths[i]);
+            ::unlinkat(slotFolders[i], slotNames[i], 0);
     // The default action ends the program as the signal meant to, with the status it gives.
     struct sigaction fallback
     {
@@ -39,7 +47,21 @@ void removeListed(int signalNumber)
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signalNumber, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
     ::raise(signalNumber);
+    // Outside a handler the signal may be blocked on this thread; inside one it arrives on return.
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void onSignal(int signalNumber)
+{
+    if (inPlaceWrites.load() > 0) {
+        deferredSignal.store(signalNumber);
+        return;
+    }
+    endProgram(signalNumber);
 }
 
 void installCleanupOnce()
@@ -55,7 +77,8 @@ void installCleanupOnce()
             struct sigaction cleanup
             {
             };
-            cleanup.sa_handler = removeListed;
+            cleanup.sa_handler = onSignal;
+            cleanup.sa_flags = SA_RESTART;
             sigemptyset(&cleanup.sa_mask);
             for (const int other : CleanedSignals)
                 sigaddset(&cleanup.sa_mask, other);
@@ -72,64 +95,89 @@ std::string currentFolder()
     return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string();
 }
 
-std::string absolutePath(const std::string& path)
+// The folder's name as the system holds it now; only a key for the look below.
+std::string folderName(int folder)
 {
-    if (path.empty() || path.front() == '/')
-        return path;
-    return currentFolder() + '/' + path;
+    if (folder == AT_FDCWD)
+        return currentFolder();
+    char name[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t length = ::readlink(link.c_str(), name, sizeof name);
+    return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
 }
 
 // Killed runs' leftovers are looked for once per file and run: a command that saves one file
 // many times (deleting every class) must not list the folder each time.
-bool firstLookAt(const std::string& path)
+bool firstLookAt(int folder, const std::string& name)
 {
     static std::set<std::string> seen;
-    return seen.insert(absolutePath(path)).second;
+    return seen.insert(folderName(folder) + '/' + name).second;
 }
 
-std::string baseName(const std::string& path)
+// Digits of `base` from `at`, as our own formatting writes them: no sign, no blank, no leading
+// zero, at most `most`. Returns where they end, or npos.
+std::size_t skipNumber(const std::string& text, std::size_t at, bool hex, std::size_t most)
 {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t end = at;
+    while (end < text.size() && end - at < most &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) ||
+            (hex && text[end] >= 'a' && text[end] <= 'f')))
+        ++end;
+    if (end == at || (text[at] == '0' && end - at > 1))
+        return std::string::npos;
+    return end;
 }
 
-// The part after "<name>.": "<pid>-<hex>-<n>.tmp"; the process id, or 0 when it does not match.
-pid_t processOfSuffix(const std::string& suffix)
+// "<pid>-<hex>-<n>.tmp", exactly as nameFor writes it.
+bool isOurSuffix(const std::string& suffix)
 {
-    unsigned long pid = 0;
-    unsigned long long ticks = 0;
-    unsigned counter = 0;
-    int consumed = 0;
-    if (std::sscanf(suffix.c_str(), "%lu-%llx-%u.tmp%n", &pid, &ticks, &counter, &consumed) != 3 ||
-        static_cast<std::size_t>(consumed) != suffix.size() || pid == 0 || pid > INT_MAX)
-        return 0;
-    return static_cast<pid_t>(pid);
+    std::size_t at = skipNumber(suffix, 0, false, 10);
+    if (at == std::string::npos || (at == 1 && suffix[0] == '0') || suffix.compare(at, 1, "-") != 0)
+        return false;
+    at = skipNumber(suffix, at + 1, true, 6);
+    if (at == std::string::npos || suffix.compare(at, 1, "-") != 0)
+        return false;
+    at = skipNumber(suffix, at + 1, false, 10);
+    return at != std::string::npos && suffix.compare(at, std::string::npos, ".tmp") == 0;
 }
 
-// Whether `entry` is a temporary of `name`: the name, or as much of it as fitted, then the suffix.
-pid_t processOfTemporary(const std::string& entry, const std::string& name)
+bool sameFile(const struct stat& a, const struct stat& b)
 {
-    const std::size_t dot = entry.find('.', std::min(entry.size(), std::size_t(1)));
-    for (std::size_t at = dot; at != std::string::npos; at = entry.find('.', at + 1)) {
-        const std::string stem = entry.substr(0, at);
-        const bool fullName = stem == name;
-        const bool cutName = entry.size() == NAME_MAX && name.compare(0, stem.size(), stem) == 0;
-        if (!fullName && !cutName)
-            continue;
-        if (const pid_t pid = processOfSuffix(entry.substr(at + 1)))
-            return pid;
-    }
-    return 0;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool processIsGone(pid_t pid)
+// A regular file of the caller, still under this name.
+bool isOursStill(int folder, const char* entry, const struct stat& held)
 {
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    struct stat named
+    {
+    };
+    return S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+           ::fstatat(folder, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, held);
+}
+
+// Removes `entry` only when it is a regular file of ours whose lock nobody holds.
+void removeIfDead(int folder, const char* entry)
+{
+    struct stat info
+    {
+    };
+    if (::fstatat(folder, entry, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid())
+        return;
+    const int fd = ::openat(folder, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Locked and looked at again: a name swapped in between is left alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 &&
+        isOursStill(folder, entry, info))
+        ::unlinkat(folder, entry, 0);
+    ::close(fd);
 }
 
 } // namespace
 
-std::string nameFor(const std::string& path)
+std::string nameFor(const std::string& name)
 {
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -139,25 +187,62 @@ std::string nameFor(const std::string& path)
                       static_cast<unsigned long long>(ticks) & 0xFFFFFFu, counter++);
     // A file name near the system's limit must not fail for its longer temporary name: the
     // temporary name keeps only as much of it as fits.
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t room = NAME_MAX - static_cast<std::size_t>(suffixLength);
-    const std::size_t nameLength = std::min(path.size() - nameStart, room);
-    return path.substr(0, nameStart + nameLength) + suffix;
+    return name.substr(0, std::min(name.size(), room)) + suffix;
 }
 
-int track(const std::string& path)
+bool isTemporaryOf(const std::string& entry, const std::string& name)
+{
+    for (std::size_t dot = entry.find('.'); dot != std::string::npos;
+         dot = entry.find('.', dot + 1)) {
+        const std::string suffix = entry.substr(dot + 1);
+        if (!isOurSuffix(suffix))
+            continue;
+        const std::size_t room = NAME_MAX - (suffix.size() + 1);
+        return entry.compare(0, dot, name, 0, std::min(name.size(), room)) == 0 &&
+               dot == std::min(name.size(), room);
+    }
+    return false;
+}
+
+int createLocked(int folder, const std::string& temporary, mode_t mode)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat held
+    {
+    };
+    // Between the create and the lock a cleanup may have taken the file for a dead one and
+    // removed it: then the name is no longer this file, and another is made.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        !isOursStill(folder, temporary.c_str(), held)) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
+int track(int folder, const std::string& temporary)
 {
     installCleanupOnce();
     // The handler must find the file even after the current folder changed.
-    const std::string absolute = absolutePath(path);
-    if (absolute.size() >= PATH_MAX)
+    const std::string name = folder == AT_FDCWD && (temporary.empty() || temporary[0] != '/')
+                                 ? currentFolder() + '/' + temporary
+                                 : temporary;
+    if (name.size() >= PATH_MAX)
         return -1;
     for (int i = 0; i < Slots; ++i) {
         bool expected = false;
         if (!slotTaken[i].compare_exchange_strong(expected, true))
             continue;
-        std::memcpy(slotPaths[i], absolute.c_str(), absolute.size() + 1);
+        slotFolders[i] = folder;
+        std::memcpy(slotNames[i], name.c_str(), name.size() + 1);
         slotListed[i].store(true);
         return i;
     }
@@ -172,22 +257,35 @@ void untrack(int ticket)
     slotTaken[ticket].store(false);
 }
 
-void removeStale(const std::string& path)
+void removeStale(int folder, const std::string& name)
 {
-    if (!firstLookAt(path))
+    if (!firstLookAt(folder, name))
         return;
-    const std::string folder = writetarget::folderOf(path);
-    const std::string name = baseName(path);
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr)
+    const int listingFd = ::openat(folder, ".", O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+    DIR* listing = listingFd < 0 ? nullptr : ::fdopendir(listingFd);
+    if (listing == nullptr) {
+        if (listingFd >= 0)
+            ::close(listingFd);
         return; // a folder that cannot be listed keeps its leftovers; the save goes on
-    const int folderFd = ::dirfd(listing);
-    while (const dirent* entry = ::readdir(listing)) {
-        const pid_t owner = processOfTemporary(entry->d_name, name);
-        if (owner != 0 && processIsGone(owner))
-            ::unlinkat(folderFd, entry->d_name, 0);
     }
+    while (const dirent* entry = ::readdir(listing))
+        if (isTemporaryOf(entry->d_name, name))
+            removeIfDead(folder, entry->d_name);
     ::closedir(listing);
+}
+
+void beginInPlaceWrite()
+{
+    installCleanupOnce();
+    ++inPlaceWrites;
+}
+
+void endInPlaceWrite()
+{
+    if (--inPlaceWrites > 0)
+        return;
+    if (const int signalNumber = deferredSignal.exchange(0))
+        endProgram(signalNumber);
 }
 
 } // namespace temporaryfiles

@@ -1,8 +1,11 @@
 #include "WriteTarget.h"
 
 #include "IoError.h"
+#include "PathWalk.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -12,41 +15,35 @@ namespace writetarget {
 
 namespace {
 
-constexpr int MostLinksFollowed = 40; // the kernel's own limit for one path
-
-std::string readLink(const std::string& path)
-{
-    std::vector<char> target(256);
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0)
-            return {};
-        if (static_cast<std::size_t>(length) < target.size())
-            return std::string(target.data(), static_cast<std::size_t>(length));
-        target.resize(target.size() * 2);
-    }
-}
-
-bool isMarkedUnchangeable(const std::string& path)
+bool isMarkedUnchangeable(const WalkedPath& file)
 {
     struct statx info
     {
     };
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &info) != 0)
+    if (::statx(file.folder(), file.name().c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
+                &info) != 0)
         return false;
     const auto marks =
         static_cast<decltype(info.stx_attributes)>(STATX_ATTR_IMMUTABLE) | STATX_ATTR_APPEND;
     return (info.stx_attributes & info.stx_attributes_mask & marks) != 0;
 }
 
-std::vector<char> attributeValue(const std::string& path, const char* name)
+// The old file as a path that goes through the held folder, for the calls that take only paths.
+std::string heldPath(const WalkedPath& file)
+{
+    if (file.folder() == AT_FDCWD)
+        return file.name();
+    return "/proc/self/fd/" + std::to_string(file.folder()) + '/' + file.name();
+}
+
+std::vector<char> attributeValue(const std::string& file, const char* name)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+        const ssize_t size = ::lgetxattr(file.c_str(), name, nullptr, 0);
         if (size < 0)
             return {};
         std::vector<char> value(static_cast<std::size_t>(size));
-        const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
+        const ssize_t got = ::lgetxattr(file.c_str(), name, value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
             return value;
@@ -57,78 +54,124 @@ std::vector<char> attributeValue(const std::string& path, const char* name)
     return {};
 }
 
-// ACL entries are extended attributes too ("system.posix_acl_access"), so one copy keeps both.
-// Attributes this process may not set (another user's security labels) are left behind.
-void copyAttributes(const std::string& oldPath, int fd)
+// File capabilities are privileges, like the set-id bits: a replaced file never inherits them.
+bool isCarriedOver(const char* attribute)
 {
-    const ssize_t size = ::listxattr(oldPath.c_str(), nullptr, 0);
+    return std::strcmp(attribute, "security.capability") != 0;
+}
+
+// ACL entries are extended attributes too ("system.posix_acl_access"), so one copy keeps both.
+// Returns the errno of the first attribute that could not be copied, 0 when all were.
+int copyAttributes(const std::string& from, int to)
+{
+    const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
     if (size <= 0)
-        return;
+        return size == 0 || errno == ENOTSUP ? 0 : errno;
     std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t got = ::listxattr(oldPath.c_str(), names.data(), names.size());
-    if (got <= 0)
-        return;
+    const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (got < 0)
+        return errno;
+    int failure = 0;
     for (const char* name = names.data(); name < names.data() + got;
          name += std::char_traits<char>::length(name) + 1) {
-        const std::vector<char> value = attributeValue(oldPath, name);
-        ::fsetxattr(fd, name, value.data(), value.size(), 0);
+        if (!isCarriedOver(name))
+            continue;
+        const std::vector<char> value = attributeValue(from, name);
+        if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0 && failure == 0)
+            failure = errno;
     }
+    return failure;
+}
+
+bool isMemberOf(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    const int got = ::getgroups(count, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) !=
+           groups.begin() + std::max(got, 0);
+}
+
+// The kernel's protected-regular rule: in a sticky folder that others may write, a file of
+// another user (not the folder's owner) is never opened for writing.
+bool isProtectedByStickyFolder(const WalkedPath& file)
+{
+    const struct stat& folder = file.folderStatus();
+    const uid_t owner = file.status().st_uid;
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+           owner != ::geteuid() && owner != folder.st_uid;
+}
+
+std::string becauseOf(int error, const std::string& shownName)
+{
+    return ioErrorText(ioCodeFromErrno(error, shownName));
 }
 
 } // namespace
 
-std::string folderOf(const std::string& path)
+void refuseUnwritable(const WalkedPath& file, const std::string& shownName)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string followLinks(const std::string& path)
-{
-    // Only a regular file is replaced, so only its links need following by hand. Whatever else
-    // a link leads to is opened through it, which also serves the kernel's own links
-    // (/dev/stdout to "pipe:[...]") that name nothing a path could reach.
-    struct stat target
-    {
-    };
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
-        return path;
-    std::string current = path;
-    for (int hop = 0; hop < MostLinksFollowed; ++hop) {
-        struct stat info
-        {
-        };
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        const std::string next = readLink(current);
-        if (next.empty())
-            return current;
-        if (next.front() == '/' || current.find('/') == std::string::npos)
-            current = next;
-        else
-            current = folderOf(current) + '/' + next;
-    }
-    return current; // a loop: the open that follows reports it
-}
-
-void refuseUnwritable(const std::string& path, const std::string& shownName)
-{
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+    if (isProtectedByStickyFolder(file))
+        throw EInOutError(iocode::AccessDenied, shownName);
+    if (::faccessat(file.folder(), file.name().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno != ENOENT)
         throwIoError(errno, shownName);
-    if (isMarkedUnchangeable(path))
+    if (isMarkedUnchangeable(file))
         throw EInOutError(iocode::AccessDenied, shownName);
 }
 
-void carryOverMetadata(const std::string& oldPath, const struct stat& old, int fd)
+bool canKeepEverything(const struct stat& old)
 {
-    // Each step may be refused: only root gives a file away, and only a member may set a group.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    if (::geteuid() == 0)
+        return true;
+    return old.st_uid == ::geteuid() && isMemberOf(old.st_gid);
+}
+
+std::string carryOverMetadata(const WalkedPath& oldFile, const struct stat& old, int fd)
+{
+    // Each step is tried even when one before failed: what can be kept is kept, and the first
+    // loss is reported.
+    std::string lost;
+    const auto note = [&](const char* what) {
+        if (lost.empty())
+            lost = std::string(what) + " could not be kept: " + becauseOf(errno, oldFile.name());
+    };
+    struct stat made
+    {
+    };
+    if (::fstat(fd, &made) != 0) {
+        note("its owner and group");
+        made = old;
     }
-    ::fchmod(fd, old.st_mode & 07777); // after the owner: a change of owner clears set-id bits
-    copyAttributes(oldPath, fd);
+    const bool ownerToGive = made.st_uid != old.st_uid;
+    if ((ownerToGive || made.st_gid != old.st_gid) &&
+        ::fchown(fd, ownerToGive ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0)
+        note(ownerToGive ? "its owner and group" : "its group");
+    // After the owner: a change of owner clears set-id bits, and they are not wanted anyway.
+    if (::fchmod(fd, old.st_mode & 01777) != 0)
+        note("its permissions");
+    if (const int error = copyAttributes(heldPath(oldFile), fd)) {
+        errno = error;
+        note("its ACL entries or extended attributes");
+    }
+    return lost;
+}
+
+void dropPrivilegesOfWrittenFile(int fd)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return;
+    mode_t mode = info.st_mode & 07777 & ~S_ISUID;
+    if ((mode & S_IXGRP) != 0)
+        mode &= ~S_ISGID;
+    if (mode != (info.st_mode & 07777))
+        ::fchmod(fd, mode);
+    ::fremovexattr(fd, "security.capability");
 }
 
 } // namespace writetarget

@@ -4,6 +4,7 @@
 #include "core/ClassFileNames.h"
 #include "core/ClassFiles.h"
 #include "core/IoError.h"
+#include "core/SaveWarnings.h"
 #include "core/TextToInteger.h"
 
 #include <new>
@@ -31,16 +32,19 @@ ClassEditor::ClassEditor(DialogParams& params, UserInterface& ui)
 
 bool ClassEditor::run(Command command)
 {
+    bool succeeded = false;
     try {
         (this->*command)();
-        return true;
+        succeeded = true;
     } catch (const EInOutError& error) {
         ui_.showIoError(error);
-        return false;
     } catch (const std::bad_alloc&) {
         ui_.showIoError(EInOutError(iocode::OutOfMemory, ""));
-        return false;
     }
+    // A file written without all of its old owner, group or attributes is said once.
+    for (const savewarnings::Warning& warning : savewarnings::take())
+        ui_.showMessage(warning.sentence(warning.fileName));
+    return succeeded;
 }
 
 void ClassEditor::startUp()

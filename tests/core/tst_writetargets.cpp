@@ -7,6 +7,7 @@
 #include "TempWorkspace.h"
 #include "TestTypes.h"
 #include "core/ClassFiles.h"
+#include "core/InputFile.h"
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
 #include "model/ClassEditor.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -181,17 +183,23 @@ private slots:
     void initTestCase();
     void linksAreFollowed_data();
     void linksAreFollowed();
+    void linksOfOtherUsersAreJudged_data();
+    void linksOfOtherUsersAreJudged();
+    void setIdBitsAreNeverKept();
+    void protectedRegularFileIsRefusedAtOnce();
     void otherKindsOfFile_data();
     void otherKindsOfFile();
     void metadataIsKept();
     void protectionsAreHonoured_data();
     void protectionsAreHonoured();
+    void anotherUsersFileIsWrittenInPlace();
     void groupIsKeptForAMember();
     void unreadableInputs_data();
     void unreadableInputs();
     void unreadableListIsNeverRewritten_data();
     void unreadableListIsNeverRewritten();
-    void leftoversOfDeadRunsGo();
+    void onlyDeadTemporariesOfOursGo_data();
+    void onlyDeadTemporariesOfOursGo();
 };
 
 void TestWriteTargets::initTestCase()
@@ -241,6 +249,135 @@ void TestWriteTargets::linksAreFollowed()
                  .entryList(QDir::Files | QDir::Hidden | QDir::System)
                  .filter(".tmp"),
              QStringList());
+}
+
+void TestWriteTargets::linksOfOtherUsersAreJudged_data()
+{
+    QTest::addColumn<QString>("folderMode"); // the shared folder's mode and owner: "1777 0"
+    QTest::addColumn<QString>("link"); // the link's name in it, and its owner: "Classi.zek 65534"
+    QTest::addColumn<QString>("pointsAt");
+    QTest::addColumn<QString>("path"); // what the save and the load are told
+    QTest::addColumn<bool>("followed");
+    const QString secret = "../private/secret";
+    QTest::newRow("sticky world-writable folder, another user's link")
+        << "1777 0"
+        << "Classi.zek 65534" << secret << "shared/Classi.zek" << false;
+    QTest::newRow("world-writable folder, another user's link")
+        << "0777 0"
+        << "Classi.zek 65534" << secret << "shared/Classi.zek" << false;
+    QTest::newRow("group-shared folder, a teammate's link")
+        << "2775 0"
+        << "Classi.zek 65534" << secret << "shared/Classi.zek" << false;
+    QTest::newRow("sticky folder, a dangling link of another user") << "1777 0"
+                                                                    << "Classi.zek 65534"
+                                                                    << "../private/new"
+                                                                    << "shared/Classi.zek" << false;
+    QTest::newRow("sticky folder, another user's link to a folder on the way")
+        << "1777 0"
+        << "sub 65534"
+        << "../private"
+        << "shared/sub/secret" << false;
+    QTest::newRow("sticky folder, the caller's own link")
+        << "1777 0"
+        << "Classi.zek 0" << secret << "shared/Classi.zek" << true;
+    QTest::newRow("sticky folder of 4242, a link of 4242")
+        << "1777 4242"
+        << "Classi.zek 4242" << secret << "shared/Classi.zek" << true;
+    QTest::newRow("folder only its owner may write, another user's link")
+        << "0755 0"
+        << "Classi.zek 65534" << secret << "shared/Classi.zek" << true;
+}
+
+void TestWriteTargets::linksOfOtherUsersAreJudged()
+{
+    QFETCH(QString, folderMode);
+    QFETCH(QString, link);
+    QFETCH(QString, pointsAt);
+    QFETCH(QString, path);
+    QFETCH(bool, followed);
+    TempWorkspace ws;
+    QVERIFY(QDir().mkdir("shared") && QDir().mkdir("private"));
+    QVERIFY(::chmod("private", 0700) == 0);
+    ws.write("private/secret", "root only\r\n");
+    QVERIFY(::chmod("private/secret", 0600) == 0);
+    const std::string linkPath = "shared/" + link.section(u' ', 0, 0).toStdString();
+    QVERIFY(::symlink(pointsAt.toLocal8Bit().constData(), linkPath.c_str()) == 0);
+    QVERIFY(::lchown(linkPath.c_str(), link.section(u' ', 1).toUInt(), 65534) == 0);
+    QVERIFY(::chown("shared", folderMode.section(u' ', 1).toUInt(), 0) == 0);
+    QVERIFY(::chmod("shared", folderMode.section(u' ', 0, 0).toUInt(nullptr, 8)) == 0);
+    const std::string target = path.toStdString();
+    const std::string denied = "error 5 File access denied.";
+
+    const std::string load = outcomeOf([&] { InputFile::open(target).close(); });
+    const std::string save = saveLine(target, SafeWriter::Target::NamedByUser);
+
+    const bool dangling = pointsAt.endsWith("new");
+    QCOMPARE(load, followed ? std::string("ok") : denied);
+    QCOMPARE(save, followed ? std::string("ok") : denied);
+    QCOMPARE(typeOf(linkPath.c_str()), mode_t(S_IFLNK));
+    QCOMPARE(ws.exists("private/new"), false);
+    if (!dangling)
+        QCOMPARE(ws.read("private/secret"), Bytes(followed ? "line\r\n" : "root only\r\n"));
+    // Nothing was made beside the link: no temporary file either.
+    QCOMPARE(QDir("shared").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                      QDir::System),
+             QStringList{link.section(u' ', 0, 0)});
+}
+
+void TestWriteTargets::setIdBitsAreNeverKept()
+{
+    TempWorkspace ws;
+    openToEveryone(ws);
+    // Replaced by root: the mode stays but for the set-id bits.
+    ws.write("replaced", "old");
+    QVERIFY(::chmod("replaced", 06755) == 0);
+    QCOMPARE(saveLine("replaced", SafeWriter::Target::DataFile), std::string("ok"));
+    // Written in place by a group member who is not the owner, as the kernel would clear them.
+    ws.write("Classi.zek", "Mage\r\n");
+    QVERIFY(::chown("Classi.zek", 4242, 12345) == 0);
+    QVERIFY(::chmod("Classi.zek", 06775) == 0);
+    const ChildResult child =
+        runSelfThrough(asNobody({"12345"}), QStringLiteral("save-class-list"), ws.path());
+    QCOMPARE(child.out.trimmed(), QByteArray("ok"));
+
+    struct stat replaced
+    {
+    };
+    struct stat inPlace
+    {
+    };
+    QVERIFY(::stat("replaced", &replaced) == 0 && ::stat("Classi.zek", &inPlace) == 0);
+    QCOMPARE(replaced.st_mode & 07777, mode_t(0755));
+    QCOMPARE(inPlace.st_mode & 07777, mode_t(0775));
+    QCOMPARE(inPlace.st_uid, uid_t(4242));
+    QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
+}
+
+void TestWriteTargets::protectedRegularFileIsRefusedAtOnce()
+{
+    // Another user's file that everyone may write, in a sticky folder anyone may write.
+    TempWorkspace ws;
+    QVERIFY(::chmod(ws.path().toLocal8Bit().constData(), 01777) == 0);
+    ws.write("Classi.zek", "Mage\r\n");
+    QVERIFY(::chown("Classi.zek", 4242, 4242) == 0);
+    QVERIFY(::chmod("Classi.zek", 0666) == 0);
+    struct stat before
+    {
+    };
+    QVERIFY(::stat(".", &before) == 0);
+
+    const ChildResult child =
+        runSelfThrough(asNobody(), QStringLiteral("save-class-list"), ws.path());
+
+    QCOMPARE(child.out.trimmed(), QByteArray("error 5 File access denied."));
+    QCOMPARE(ws.read("Classi.zek"), Bytes("Mage\r\n"));
+    struct stat after
+    {
+    };
+    QVERIFY(::stat(".", &after) == 0);
+    // No temporary was ever made: the folder itself was not changed.
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 }
 
 void TestWriteTargets::otherKindsOfFile_data()
@@ -363,13 +500,23 @@ void TestWriteTargets::protectionsAreHonoured()
     QCOMPARE(ws.entries(), QStringList{"Classi.zek"});
 }
 
-void TestWriteTargets::groupIsKeptForAMember()
+void TestWriteTargets::anotherUsersFileIsWrittenInPlace()
 {
+    // The saver is neither the owner nor root: a new file could not keep the owner, so the old
+    // one is written in place and keeps owner, group, mode and ACL entries.
     TempWorkspace ws;
-    openToEveryone(ws);
+    QVERIFY(::chown(ws.path().toLocal8Bit().constData(), 0, 12345) == 0);
+    QVERIFY(::chmod(ws.path().toLocal8Bit().constData(), 02775) == 0);
     ws.write("Classi.zek", "Mage\r\n");
     QVERIFY(::chown("Classi.zek", 4242, 12345) == 0);
-    QVERIFY(::chmod("Classi.zek", 0664) == 0);
+    QVERIFY(::chmod("Classi.zek", 0600) == 0);
+    if (!runTool({"setfacl", "-m", "u:65534:rw", "Classi.zek"}))
+        QSKIP("setfacl is missing or ACLs are off here");
+    const std::string acl = attribute("Classi.zek", "system.posix_acl_access");
+    struct stat before
+    {
+    };
+    QVERIFY(::stat("Classi.zek", &before) == 0);
 
     const ChildResult child =
         runSelfThrough(asNobody({"12345"}), QStringLiteral("save-class-list"), ws.path());
@@ -379,8 +526,38 @@ void TestWriteTargets::groupIsKeptForAMember()
     {
     };
     QVERIFY(::stat("Classi.zek", &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, uid_t(4242)); // its owner can still read it
+    QCOMPARE(after.st_gid, gid_t(12345));
+    QCOMPARE(attribute("Classi.zek", "system.posix_acl_access"), acl);
+    QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
+    QCOMPARE(ws.entries(), QStringList{"Classi.zek"});
+}
+
+void TestWriteTargets::groupIsKeptForAMember()
+{
+    // The saver owns the file and is a member of its group: replaced, group and mode kept.
+    TempWorkspace ws;
+    openToEveryone(ws);
+    ws.write("Classi.zek", "Mage\r\n");
+    QVERIFY(::chown("Classi.zek", 65534, 12345) == 0);
+    QVERIFY(::chmod("Classi.zek", 0664) == 0);
+    struct stat before
+    {
+    };
+    QVERIFY(::stat("Classi.zek", &before) == 0);
+
+    const ChildResult child =
+        runSelfThrough(asNobody({"12345"}), QStringLiteral("save-class-list"), ws.path());
+
+    QCOMPARE(child.out.trimmed(), QByteArray("ok"));
+    struct stat after
+    {
+    };
+    QVERIFY(::stat("Classi.zek", &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);
     QCOMPARE(after.st_gid, gid_t(12345)); // the team keeps its access
-    QCOMPARE(after.st_uid, uid_t(65534)); // only root gives a file away
+    QCOMPARE(after.st_uid, uid_t(65534));
     QCOMPARE(after.st_mode & 07777, mode_t(0664));
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
 }
@@ -396,8 +573,9 @@ void TestWriteTargets::unreadableInputs_data()
     QTest::newRow("no read permission") << "0200" << denied;
     QTest::newRow("missing: a new workspace") << "missing"
                                               << "missing";
-    QTest::newRow("dangling link: a new workspace") << "dangling"
-                                                    << "missing";
+    // A link that leads nowhere says a file was meant to be there.
+    QTest::newRow("dangling link") << "dangling"
+                                   << "error 2 File not found.";
 }
 
 void TestWriteTargets::unreadableInputs()
@@ -463,24 +641,62 @@ void TestWriteTargets::unreadableListIsNeverRewritten()
     QCOMPARE(ws.read("Classi.zek"), Bytes("Archer\r\nMage\r\n"));
 }
 
-void TestWriteTargets::leftoversOfDeadRunsGo()
+void TestWriteTargets::onlyDeadTemporariesOfOursGo_data()
 {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind"); // how the entry is made
+    QTest::addColumn<bool>("removed");
+    const QString dead = QString::number(deadProcess());
+    const QString ours = "Classi.zek." + dead + "-1a2b-0.tmp";
+    QTest::newRow("ours, unlocked: a killed run's") << ours << "file" << true;
+    QTest::newRow("ours, high process id of another namespace") << "Classi.zek.4000000-0-0.tmp"
+                                                                << "file" << true;
+    // A live save holds its lock, whatever the process id in the name says.
+    QTest::newRow("ours, locked by a live save") << ours << "locked" << false;
+    QTest::newRow("another user's") << "Classi.zek.4000000-0-0.tmp"
+                                    << "other user" << false;
+    QTest::newRow("a link with our name") << ours << "link" << false;
+    QTest::newRow("another file's") << "Other.zek." + dead + "-1a2b-0.tmp"
+                                    << "file" << false;
+    QTest::newRow("more after the pattern") << ours + ".keep"
+                                            << "file" << false;
+    for (const char* lookAlike : {"Classi.zek. 4000000-0-0.tmp", "Classi.zek.+4000000-0x0-+0.tmp",
+                                  "Classi.zek.4000000- 0-0.tmp", "Classi.zek.04000000-0-0.tmp",
+                                  "Classi.zek.4000000-1A-0.tmp"})
+        QTest::addRow("look-alike \"%s\"", lookAlike) << lookAlike << "file" << false;
+    // As long as a name may be, but not the cut our own names get.
+    const QString padded = "C.4000000-" + QString(NAME_MAX - 17, u'0') + "1-0.tmp";
+    QTest::newRow("a 255-byte name of another file") << padded << "file" << false;
+}
+
+void TestWriteTargets::onlyDeadTemporariesOfOursGo()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
     TempWorkspace ws;
-    const pid_t dead = deadProcess();
-    QVERIFY(dead != 0);
-    const std::string deadTemp = "Classi.zek." + std::to_string(dead) + "-1a2b-0.tmp";
-    const std::string liveTemp = "Classi.zek.1-1a2b-0.tmp"; // init always runs
-    const std::string otherFile = "Other.zek." + std::to_string(dead) + "-1a2b-0.tmp";
-    const std::string lookAlike = "Classi.zek." + std::to_string(dead) + "-1a2b-0.tmp.keep";
-    for (const std::string& name : {deadTemp, liveTemp, otherFile, lookAlike})
+    QVERIFY(::chmod(ws.path().toLocal8Bit().constData(), 01777) == 0);
+    const std::string name = entry.toStdString();
+    int held = -1;
+    if (kind == "link") {
+        ws.write("elsewhere", "kept");
+        QVERIFY(::symlink("elsewhere", name.c_str()) == 0);
+    } else {
         ws.write(name, "partial");
+    }
+    if (kind == "other user")
+        QVERIFY(::chown(name.c_str(), 65534, 65534) == 0);
+    if (kind == "locked") {
+        held = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+    }
 
     classfiles::saveClassList({"Bard"});
 
-    QVERIFY(!ws.exists(deadTemp));
-    for (const std::string& name : {liveTemp, otherFile, lookAlike})
-        QVERIFY2(ws.exists(name), name.c_str());
+    QCOMPARE(typeOf(name.c_str()) == 0, removed);
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
+    if (held >= 0)
+        ::close(held);
 }
 
 int main(int argc, char** argv)

@@ -255,12 +255,13 @@ void TestTemplateEditor::okOnAMissingSetCreatesThreeEmptyFiles()
 void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
 {
     TempWorkspace folder;
-    // Reads as missing (a new workspace), but the file it names cannot be created.
+    // A link that leads nowhere: reading it is an error, and the file it names cannot be created.
     QVERIFY(QFile::link(QStringLiteral("nofolder/x.zek"), QStringLiteral("EditSkillClass2.zek")));
     DialogParams params;
+    QString readMessage;
     QString message;
     ModalDriver person;
-    person
+    person.then(step::answer(QMessageBox::AcceptRole, &readMessage))
         .then([](QWidget* window) {
             TemplateEditor* editor = editorOf(window);
             editor->Memo1->setPlainText(QStringLiteral("one"));
@@ -272,8 +273,9 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
 
     openTemplateEditor(SkillClassSet, params, nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"TemplateEditor", "QMessageBox"}));
+    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TemplateEditor", "QMessageBox"}));
     QCOMPARE(person.unexpected(), 0);
+    QCOMPARE(readMessage, QStringLiteral("File not found."));
     QCOMPARE(message, QStringLiteral("Invalid filename."));
     QCOMPARE(folder.read("EditSkillClass1.zek"), Bytes("one\r\n"));
     QVERIFY(!folder.exists("EditSkillClass3.zek"));

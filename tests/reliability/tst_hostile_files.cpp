@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -27,7 +28,8 @@ struct Run
 {
     int exitCode = -1;
     bool crashed = false;
-    QString error; // the tool's last line on standard error
+    QString error; // the tool's last line on standard error, from its last ": "
+    QString line;  // that line whole
     qint64 milliseconds = 0;
 };
 
@@ -60,8 +62,10 @@ Run runTool(const QString& folder, const QStringList& wrapper, const QStringList
     run.exitCode = process.exitCode();
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    if (!lines.isEmpty())
+    if (!lines.isEmpty()) {
+        run.line = lines.last();
         run.error = lines.last().section(QStringLiteral(": "), -1);
+    }
     return run;
 }
 
@@ -114,6 +118,12 @@ private slots:
     void outOfMemory();
     void inPlaceFallbackKeepsOldBytes_data();
     void inPlaceFallbackKeepsOldBytes();
+    void otherUsersCannotSteer_data();
+    void otherUsersCannotSteer();
+    void danglingInputIsAnError();
+    void failuresAfterTheWriteAreSaid_data();
+    void failuresAfterTheWriteAreSaid();
+    void signalDuringInPlaceWriteWaits();
 
 private:
     QTemporaryDir root_;
@@ -397,6 +407,187 @@ void HostileFiles::inPlaceFallbackKeepsOldBytes()
     } else {
         QVERIFY2(now == old, "the old bytes were not kept");
     }
+}
+
+void HostileFiles::otherUsersCannotSteer_data()
+{
+    QTest::addColumn<QString>("folderMode"); // of the folder user 65534 may write
+    QTest::addColumn<QString>("planted");    // the name 65534 links to root's file there
+    QTest::addColumn<QStringList>("arguments");
+    // Root's files the links point at: "secret" (0600, in a root-only folder) and "setuid" (4755).
+    QTest::newRow("-o into a sticky folder, a planted link")
+        << "1777"
+        << "out" << QStringList{"-o", "shared/out"};
+    QTest::newRow("-o into a sticky folder, a planted dangling link")
+        << "1777"
+        << "dangling" << QStringList{"-o", "shared/dangling"};
+    QTest::newRow("-C a world-writable workspace, the script linked to a set-user-ID file")
+        << "0777"
+        << "roravad_tmp.txt" << QStringList{"-C", "shared"};
+    QTest::newRow("-C a sticky workspace, a template linked to a root-only file")
+        << "1777"
+        << "EditTrig2.zek" << QStringList{"-C", "shared"};
+}
+
+void HostileFiles::otherUsersCannotSteer()
+{
+    QFETCH(QString, folderMode);
+    QFETCH(QString, planted);
+    QFETCH(QStringList, arguments);
+    const QString folder = base_ + "/steer-" + planted;
+    const QString shared = folder + "/shared";
+    writeSampleFor(shared, false);
+    const auto at = [&](const QString& name) { return (folder + "/" + name).toLocal8Bit(); };
+    QVERIFY(QDir().mkpath(folder + "/private"));
+    QVERIFY(::chmod(at("private").constData(), 0700) == 0);
+    workspace::put(at("private/secret").toStdString(), "root only\r\n");
+    QVERIFY(::chmod(at("private/secret").constData(), 0600) == 0);
+    workspace::put(at("setuid").toStdString(), "#!/bin/sh\n");
+    QVERIFY(::chmod(at("setuid").constData(), 04755) == 0);
+    const QString pointsAt = planted == "roravad_tmp.txt" ? "../setuid"
+                             : planted == "dangling"      ? "../private/new"
+                                                          : "../private/secret";
+    const QByteArray link = at("shared/" + planted);
+    ::unlink(link.constData());
+    QVERIFY(::symlink(pointsAt.toLocal8Bit().constData(), link.constData()) == 0);
+    QVERIFY(::lchown(link.constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(shared.toLocal8Bit().constData(), folderMode.toUInt(nullptr, 8)) == 0);
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+    const workspace::Snapshot sharedBefore = workspace::take(shared.toStdString());
+
+    const Run run = runTool(folder, {}, arguments);
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.error, QStringLiteral("File access denied."));
+    QVERIFY(workspace::take(folder.toStdString()) == before);
+    QVERIFY(workspace::take(shared.toStdString()) == sharedBefore);
+    QCOMPARE(workspace::take((folder + "/private").toStdString()).size(), std::size_t(1));
+    struct stat setuid
+    {
+    };
+    QVERIFY(::stat(at("setuid").constData(), &setuid) == 0);
+    QCOMPARE(setuid.st_mode & 07777, mode_t(04755));
+    QVERIFY(noTemporaries(shared));
+}
+
+void HostileFiles::danglingInputIsAnError()
+{
+    for (const char* input : {"Classi.zek", "SkillsName.zek"}) {
+        const QString folder = base_ + "/dangling-" + input;
+        writeSampleFor(folder, false);
+        const QByteArray path = (folder + "/" + input).toLocal8Bit();
+        QVERIFY(::unlink(path.constData()) == 0);
+        QVERIFY(::symlink("gone.zek", path.constData()) == 0);
+        const workspace::Snapshot before = workspace::take(folder.toStdString());
+
+        const Run run = runTool(folder, {}, {});
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.line, QStringLiteral("skillwright-script: %1: File not found.").arg(input));
+        QVERIFY(workspace::take(folder.toStdString()) == before); // the old script kept
+    }
+}
+
+void HostileFiles::failuresAfterTheWriteAreSaid_data()
+{
+    QTest::addColumn<QString>("inject");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+    // The first fsync is the new file's, the second the folder's, after the rename.
+    QTest::newRow("the folder's sync fails")
+        << "fsync:error=EIO:when=2" << 1
+        << "skillwright-script: roravad_tmp.txt was written, but the folder could not be synced: "
+           "I/O error 1117.";
+    QTest::newRow("the owner cannot be given back")
+        << "fchown:error=EIO:when=1" << 0
+        << "skillwright-script: roravad_tmp.txt was written, but its owner and group could not "
+           "be kept: I/O error 1117.";
+    QTest::newRow("an extended attribute cannot be copied")
+        << "fsetxattr:error=EIO:when=1" << 0
+        << "skillwright-script: roravad_tmp.txt was written, but its ACL entries or extended "
+           "attributes could not be kept: I/O error 1117.";
+}
+
+void HostileFiles::failuresAfterTheWriteAreSaid()
+{
+    QFETCH(QString, inject);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    const QString folder = base_ + "/after-" + inject.section(u':', 0, 0);
+    writeSampleFor(folder, false);
+    const QByteArray script = (folder + "/roravad_tmp.txt").toLocal8Bit();
+    workspace::put(script.toStdString(), "old script\r\n");
+    QVERIFY(::chown(script.constData(), 65534, 65534) == 0);
+    if (::setxattr(script.constData(), "user.note", "kept", 4, 0) != 0)
+        QSKIP("this file system keeps no extended attributes");
+    const QString call = inject.section(u':', 0, 0);
+
+    const Run run = runTool(folder,
+                            {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                             "inject=" + inject, "--"},
+                            {});
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.line, line);
+    // The new script is in place in every case: that is what the line says.
+    const std::string now = workspace::take(folder.toStdString())["roravad_tmp.txt"];
+    QVERIFY(now.find("Archer") != std::string::npos);
+    QVERIFY(noTemporaries(folder));
+}
+
+namespace {
+
+// The process strace started: the one the signal is meant for.
+pid_t tracedChild(pid_t tracer)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<pid_t>(children.readAll().trimmed().split(' ').value(0).toInt());
+}
+
+} // namespace
+
+void HostileFiles::signalDuringInPlaceWriteWaits()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    const QString folder = base_ + "/inplace-signal";
+    writeSampleFor(folder, true);
+    // The saver's own file in a folder that takes no new file from it, longer than the new script,
+    // so a write cut short would leave the new bytes followed by the old file's tail.
+    const QString locked = folder + "/locked";
+    QVERIFY(QDir().mkpath(locked));
+    // One chunk, so the old bytes are set aside by the first pwrite and the new ones written by
+    // the second.
+    const std::string old(60000, 'o');
+    const QString output = locked + "/script.txt";
+    workspace::put(output.toStdString(), old);
+    QVERIFY(::chown(output.toLocal8Bit().constData(), 65534, 65534) == 0);
+    QVERIFY(::chmod(locked.toLocal8Bit().constData(), 0555) == 0);
+
+    // The new bytes are written, then the run waits two seconds before it cuts the file's tail.
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("strace"),
+                  QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                              "inject=pwrite64:delay_exit=2000000:when=2"} +
+                      AsNobody + QStringList{QStringLiteral(SKILLWRIGHT_SCRIPT), "-o", output});
+    QVERIFY(process.waitForStarted());
+    QThread::msleep(1000);
+    pid_t tool = 0;
+    for (pid_t next = static_cast<pid_t>(process.processId()); next != 0; next = tracedChild(next))
+        tool = next; // setpriv executes the tool in its own process
+    QVERIFY(tool != 0 && tool != process.processId());
+    QVERIFY(::kill(tool, SIGTERM) == 0);
+    QVERIFY(process.waitForFinished(20000));
+
+    const std::string now = workspace::take(locked.toStdString())["script.txt"];
+    QVERIFY2(now.find('o' + std::string(100, 'o')) == std::string::npos, "the file is torn");
+    QVERIFY(now.find("Archer") != std::string::npos);
+    QVERIFY2(::kill(tool, 0) != 0, "the run went on after the signal");
 }
 
 QTEST_GUILESS_MAIN(HostileFiles)

@@ -2,7 +2,7 @@
 // disk or a refused rename would, while every other call goes through untouched. Root ignores
 // permission bits, so this is how the tests reach the failure paths of the file layer.
 //
-//   SKILLWRIGHT_FAULT_CALL    write, fsync, close or rename
+//   SKILLWRIGHT_FAULT_CALL    write, fsync, close or rename (renameat too)
 //   SKILLWRIGHT_FAULT_NTH     which matching call fails, counted from 1 (default 1)
 //   SKILLWRIGHT_FAULT_ERRNO   the errno it fails with, as a number
 //   SKILLWRIGHT_FAULT_PATH    only calls on a file whose path contains this text count
@@ -162,6 +162,19 @@ int rename(const char* from, const char* to)
         return -1;
     }
     return next(from, to);
+}
+
+// The same move within held folders; counted and failed as "rename".
+int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    using Fn = int (*)(int, const char*, int, const char*);
+    static const auto next = real<Fn>("renameat");
+    const char* paths[2] = {from, to};
+    if (shouldFail("rename", pathArgMatches, paths, to)) {
+        errno = plan().error;
+        return -1;
+    }
+    return next(fromFolder, from, toFolder, to);
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 #include "core/ClassFileNames.h"
 #include "core/IoError.h"
 #include "core/SafeWriter.h"
+#include "core/SaveWarnings.h"
 #include "model/ClassEditor.h"
 #include "model/DialogParams.h"
 
@@ -100,10 +101,23 @@ void warnWithoutClassList(const ScriptOptions& options, std::ostream& errors)
 int report(const EInOutError& error, std::ostream& errors)
 {
     errors << MessagePrefix;
-    if (!error.FileName.empty())
+    if (error.FileWritten)
+        errors << shownName(error.FileName) << " was written, but the folder could not be synced: ";
+    else if (!error.FileName.empty())
         errors << shownName(error.FileName) << ": ";
     errors << ioErrorMessage(error.ErrorCode) << '\n';
     return 1;
+}
+
+// What the saves could not keep although the script was written; the output is named as the user
+// gave it, not as it was made absolute.
+void reportWarnings(const ScriptOptions& options, const std::string& output, std::ostream& errors)
+{
+    for (const savewarnings::Warning& warning : savewarnings::take()) {
+        const std::string& file =
+            options.output && warning.fileName == output ? *options.output : warning.fileName;
+        errors << MessagePrefix << warning.sentence(shownName(file)) << '\n';
+    }
 }
 
 } // namespace
@@ -119,12 +133,15 @@ int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
     ClassEditor editor(params, nobody);
     try {
         generate(editor, output);
+        reportWarnings(options, output, errors);
         return 0;
     } catch (const EInOutError& error) {
+        reportWarnings(options, output, errors);
         // The output is named as the user gave it, not as it was made absolute.
-        const std::string& file =
-            options.output && error.FileName == output ? *options.output : error.FileName;
-        return report(EInOutError(error.ErrorCode, file), errors);
+        EInOutError shown = error;
+        if (options.output && error.FileName == output)
+            shown.FileName = *options.output;
+        return report(shown, errors);
     } catch (const std::bad_alloc&) {
         // An absurd input; the output being written was discarded on the way here.
         return report(EInOutError(iocode::OutOfMemory, ""), errors);

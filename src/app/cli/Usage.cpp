@@ -18,8 +18,11 @@ const char* helpText()
            "\n"
            "A folder without Classi.zek gives an empty script and a warning.\n"
            "\n"
-           "Exit status: 0 when the script was written; 1 when a file failed (the output\n"
-           "file is then left as it was); 2 for a wrong option or a folder that cannot be\n"
+           "Exit status: 0 when the script was written (a line on standard error may say\n"
+           "that its old owner, group or attributes could not all be kept); 1 when a file\n"
+           "failed: the output file is then left as it was, unless the line says it \"was\n"
+           "written, but the folder could not be synced\", when the new script is in place\n"
+           "but may not survive a crash; 2 for a wrong option or a folder that cannot be\n"
            "entered.\n";
 }
 

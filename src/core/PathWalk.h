@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+// A path resolved one name at a time on held folder handles, so that nothing swapped in while it
+// is read or written is ever followed. Every symbolic link on the way (folders included) is judged
+// by the folder that holds it: in a folder that anyone but its owner may change, a link is
+// followed only when it belongs to the caller or to that folder's owner. Otherwise another user
+// could steer the caller's reads and writes to a file of their choosing.
+class WalkedPath
+{
+public:
+    // Raises "File access denied." for a link that may not be followed. Every other failure is
+    // kept in error(), so the caller decides what a missing name means.
+    static WalkedPath walk(const std::string& path, const std::string& shownName);
+
+    WalkedPath(WalkedPath&& other) noexcept;
+    WalkedPath& operator=(WalkedPath&& other) noexcept;
+    WalkedPath(const WalkedPath&) = delete;
+    WalkedPath& operator=(const WalkedPath&) = delete;
+    ~WalkedPath();
+
+    // The folder that holds the last name: a handle usable with the *at calls.
+    int folder() const { return folder_; }
+    const std::string& name() const { return name_; }
+    // The folder's own status, for the rules that depend on who may change it.
+    const struct stat& folderStatus() const;
+    // 0 when the walk reached the last name; ENOENT when it (and only it) is missing, so it can
+    // be created; any other errno when the walk stopped on the way.
+    int error() const { return error_; }
+    bool exists() const { return error_ == 0; }
+    // The status of the last name, not followed (a link here is a kernel link: see below).
+    const struct stat& status() const { return status_; }
+    // A name missing at the end of a link: a link that leads nowhere, which is not the same as a
+    // file that was never there.
+    bool dangling() const { return dangling_; }
+    // The last name is a link the kernel itself resolves (/proc/self/fd/N to a pipe): it can only
+    // be opened through, never read as a path.
+    bool throughKernelLink() const { return kernelLink_; }
+
+    // openat on the last name: without following it, except through a kernel link.
+    int open(int flags, mode_t mode = 0) const;
+
+private:
+    WalkedPath() = default;
+    void enter(int folder); // closes the folder held before
+
+    int folder_ = -1; // AT_FDCWD or an owned handle
+    mutable bool folderKnown_ = false;
+    mutable struct stat folderStatus_
+    {
+    };
+    std::string name_;
+    std::string shownName_;
+    struct stat status_
+    {
+    };
+    int error_ = 0;
+    bool dangling_ = false;
+    bool kernelLink_ = false;
+};

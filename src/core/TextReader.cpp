@@ -3,6 +3,7 @@
 #include "SafeWriter.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 constexpr char CtrlZ = 26;
@@ -76,8 +77,12 @@ TextReader::LinePiece TextReader::readLinePiece()
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)
 {
     const std::int64_t unread = file_.size() - readSoFar_;
-    if (unread > 0)
-        line.reserve(firstPiece + static_cast<std::size_t>(unread));
+    if (unread <= 0)
+        return;
+    // A size no string can have is memory we do not have, not a different failure.
+    if (static_cast<std::uint64_t>(unread) > line.max_size() - firstPiece)
+        throw std::bad_alloc();
+    line.reserve(firstPiece + static_cast<std::size_t>(unread));
 }
 
 Bytes TextReader::readLine()

@@ -6,6 +6,7 @@
 #include "core/TextReader.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -22,6 +23,8 @@ class HeldTemplate
 public:
     HeldTemplate(TextReader& reader, std::int64_t fileSize)
     {
+        if (static_cast<std::uint64_t>(fileSize) >= text_.max_size())
+            throw std::bad_alloc(); // no string can be that large: memory we do not have
         text_.reserve(static_cast<std::size_t>(fileSize) + 1);
         while (!reader.eof()) {
             TextReader::LinePiece piece;

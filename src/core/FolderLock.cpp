@@ -3,13 +3,61 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Anyone who may edit the folder must be able to open the file to take the lock.
+constexpr mode_t LockFileMode = 0644;
+
+// Never through a link (another user's link could steer the open elsewhere), never blocking on
+// a FIFO put in its place. A new file is made readable by all whatever the umask.
+int openLockFile(int folder)
+{
+    constexpr int Common = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folder, FolderLockFileName, O_RDWR | O_CREAT | O_EXCL | Common, LockFileMode);
+    if (fd >= 0) {
+        ::fchmod(fd, LockFileMode);
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    // Someone's lock file, maybe another user's that we may not write: reading is enough.
+    return ::openat(folder, FolderLockFileName, O_RDONLY | Common);
+}
+
+// Only a plain file with no other name: a hard link planted under our name would make us lock
+// some other program's file.
+bool isPlainFile(int fd)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+int lockFileIn(const std::string& folder)
+{
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return -1;
+    const int fd = openLockFile(folderFd);
+    ::close(folderFd);
+    if (fd >= 0 && !isPlainFile(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
 
 FolderLock::FolderLock(const std::string& folder)
 {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = lockFileIn(folder);
     if (fd_ < 0)
-        return; // a folder we may not list cannot be locked; nobody is warned
+        return;
     int result;
     do {
         result = ::flock(fd_, LOCK_EX | LOCK_NB);

@@ -2,10 +2,16 @@
 
 #include <string>
 
-// An advisory lock on a folder itself (no file is added to it, so a read-only folder locks too),
-// held for the object's life and dropped by the system when the process ends, however it ends.
-// Two editors on one folder would each save over the other's changes; the second one to start
-// learns of the first through this lock.
+// An advisory lock on a file of our own name in the folder, held for the object's life and dropped
+// by the system when the process ends, however it ends. Two editors on one folder would each save
+// over the other's changes; the second one to start learns of the first through this lock,
+// whichever user runs either. A lock another program takes on the folder itself means nothing
+// here.
+//
+// The lock file stays in the folder (removing it would let two windows lock two different files
+// of the same name) and is made readable by everyone, since a read-only open is enough to lock.
+// Where it cannot be opened (a folder that takes no new file, a link or a FIFO in its place),
+// nobody is warned.
 class FolderLock
 {
 public:
@@ -21,6 +27,9 @@ private:
     int fd_ = -1;
     bool heldElsewhere_ = false;
 };
+
+// The lock file's name in each folder a window edits.
+inline constexpr const char* FolderLockFileName = ".skillwright-window.lock";
 
 // What the second window on a folder says once at start-up.
 inline constexpr const char* FolderInUseWarning =

@@ -2,6 +2,9 @@
 
 #include "SafeWriter.h"
 
+#include <algorithm>
+#include <new>
+
 namespace {
 constexpr char CtrlZ = 26;
 constexpr std::size_t BufferSize = 1 << 16;
@@ -30,35 +33,74 @@ bool TextReader::fill()
         return false;
     pos_ = 0;
     end_ = file_.read(buffer_.get(), BufferSize);
+    readSoFar_ += static_cast<std::int64_t>(end_);
     atPhysicalEnd_ = end_ == 0;
     return !atPhysicalEnd_;
 }
 
+void TextReader::skipLineFeedAfterCr()
+{
+    if (!crPending_)
+        return;
+    crPending_ = false;
+    if (fill() && buffer_[pos_] == '\n')
+        ++pos_;
+}
+
 bool TextReader::eof()
 {
+    skipLineFeedAfterCr();
     return !fill() || buffer_[pos_] == CtrlZ;
+}
+
+TextReader::LinePiece TextReader::readLinePiece()
+{
+    skipLineFeedAfterCr();
+    if (!fill())
+        return {BytesView(), true};
+    const char* begin = buffer_.get() + pos_;
+    const char* limit = buffer_.get() + end_;
+    const char* stop = begin;
+    while (stop < limit && *stop != '\r' && *stop != CtrlZ)
+        ++stop;
+    const BytesView piece(begin, static_cast<std::size_t>(stop - begin));
+    pos_ += piece.size();
+    if (stop == limit)
+        return {piece, false};
+    if (*stop == '\r') {
+        ++pos_;
+        crPending_ = true;
+    } // a Ctrl-Z stays unread: the file ends here for every later read
+    return {piece, true};
+}
+
+void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)
+{
+    const std::int64_t unread = file_.size() - readSoFar_;
+    if (unread <= 0)
+        return;
+    // A size no string can have is memory we do not have, not a different failure.
+    if (static_cast<std::uint64_t>(unread) > line.max_size() - firstPiece)
+        throw std::bad_alloc();
+    line.reserve(firstPiece + static_cast<std::size_t>(unread));
 }
 
 Bytes TextReader::readLine()
 {
     Bytes line;
-    while (fill()) {
-        const char* begin = buffer_.get() + pos_;
-        const char* stop = begin;
-        const char* limit = buffer_.get() + end_;
-        while (stop < limit && *stop != '\r' && *stop != CtrlZ)
-            ++stop;
-        line.append(begin, stop);
-        pos_ += static_cast<std::size_t>(stop - begin);
-        if (stop == limit)
-            continue;
-        if (*stop == CtrlZ)
-            return line; // stays unread: the file ends here for every later read
-        ++pos_;          // the CR
-        if (fill() && buffer_[pos_] == '\n')
-            ++pos_;
-        return line;
+    for (bool first = true;; first = false) {
+        const LinePiece piece = readLinePiece();
+        if (first && !piece.last)
+            reserveForRestOfFile(line, piece.bytes.size());
+        line.append(piece.bytes);
+        if (piece.last)
+            break;
     }
+    // Room made for the rest of the file that later lines will take: given back, so that many
+    // long lines kept together do not each hold address space for the rest of the file.
+    constexpr std::size_t MuchRoom = 1 << 20;
+    if (line.capacity() - line.size() > std::max(MuchRoom, line.size() / 4))
+        line.shrink_to_fit();
     return line;
 }
 

@@ -1,9 +1,8 @@
 #include "Placeholder.h"
 
-#include "PlaceholderScanner.h"
+#include "PlaceholderExpansion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -40,20 +39,6 @@ constexpr std::size_t longestKey()
     return longest;
 }
 
-// Decimal digits and a sign: room enough for any 64-bit number.
-constexpr std::size_t NumberRoom = 24;
-
-void appendValue(Bytes& out, PlaceholderKey key, const PlaceholderSource& source)
-{
-    const PlaceholderValueParts value = placeholderValueParts(key, source);
-    if (!value.isNumber) {
-        out.append(value.text);
-        return;
-    }
-    char digits[NumberRoom];
-    out.append(digits, std::to_chars(digits, digits + NumberRoom, value.number).ptr);
-}
-
 } // namespace
 
 PlaceholderKey lookupPlaceholderKey(BytesView foldedKey)
@@ -79,22 +64,13 @@ PlaceholderKey placeholderKeyAsWritten(BytesView key)
 Bytes placeholderValue(BytesView key, const PlaceholderSource& source)
 {
     Bytes value;
-    appendValue(value, lookupPlaceholderKey(key), source);
+    appendPlaceholderValue(value, lookupPlaceholderKey(key), source);
     return value;
 }
 
 void appendExpandedLine(Bytes& out, BytesView line, const PlaceholderSource& source)
 {
-    PlaceholderScanner scanner(line);
-    PlaceholderMatch match{};
-    std::size_t text = 0;
-    while (scanner.next(&match)) {
-        out.append(line.data() + text, match.start - text);
-        if (match.closed)
-            appendValue(out, placeholderKeyAsWritten(match.key), source);
-        text = match.end;
-    }
-    out.append(line.substr(text));
+    appendExpansion(out, line, source);
 }
 
 Bytes expandLine(BytesView line, const PlaceholderSource& source)
@@ -120,15 +96,20 @@ ExpandableLine::ExpandableLine(Bytes line) : line_(std::move(line))
         pieces_.push_back({text, line_.size() - text, {}});
 }
 
-void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
+std::size_t ExpandableLine::roomFor(const PlaceholderSource& source) const
 {
-    // Runs for every line of every selected entry: the room for the whole line is made once and
-    // filled by plain copies, then trimmed to what was written.
     std::size_t room = line_.size();
     for (const Piece& piece : pieces_) {
         const PlaceholderValueParts value = placeholderValueParts(piece.key, source);
-        room += value.isNumber ? NumberRoom : value.text.size();
+        room += value.isNumber ? PlaceholderNumberRoom : value.text.size();
     }
+    return room;
+}
+
+void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source, std::size_t room) const
+{
+    // Runs for every line of every selected entry: the room for the whole line is made once and
+    // filled by plain copies, then trimmed to what was written.
     const std::size_t start = out.size();
     out.resize(start + room);
     char* at = out.data() + start;
@@ -137,7 +118,7 @@ void ExpandableLine::appendTo(Bytes& out, const PlaceholderSource& source) const
         at += piece.length;
         const PlaceholderValueParts value = placeholderValueParts(piece.key, source);
         if (value.isNumber) {
-            at = std::to_chars(at, at + NumberRoom, value.number).ptr;
+            at = std::to_chars(at, at + PlaceholderNumberRoom, value.number).ptr;
         } else {
             std::memcpy(at, value.text.data(), value.text.size());
             at += value.text.size();

@@ -76,7 +76,17 @@ class ExpandableLine
 {
 public:
     explicit ExpandableLine(Bytes line);
-    void appendTo(Bytes& out, const PlaceholderSource& source) const;
+    void appendTo(Bytes& out, const PlaceholderSource& source) const
+    {
+        appendTo(out, source, roomFor(source));
+    }
+    // The most bytes appendTo adds with the values the source holds.
+    std::size_t roomFor(const PlaceholderSource& source) const;
+    // appendTo with that room already known.
+    void appendTo(Bytes& out, const PlaceholderSource& source, std::size_t room) const;
+    // The same text handed on piece by piece, for a line too long to build in one buffer (see
+    // PlaceholderExpansion.h).
+    template <typename Out> void appendPiecesTo(Out& out, const PlaceholderSource& source) const;
 
 private:
     // Text of the line, then the value of the placeholder that follows it.

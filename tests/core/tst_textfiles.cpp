@@ -60,6 +60,14 @@ void TestTextFiles::readsLines_data()
         << longLine + "\r\nend" << std::vector<Bytes>{longLine, "end"};
     QTest::newRow("cr and lf in different reads")
         << atBoundary + "\r\nnext" << std::vector<Bytes>{atBoundary, "next"};
+    QTest::newRow("long lines one after another")
+        << longLine + "\r\n" + longLine + "\r" + longLine
+        << std::vector<Bytes>{longLine, longLine, longLine};
+    QTest::newRow("ctrl-z after a long line")
+        << longLine + "\x1A" + longLine << std::vector<Bytes>{longLine};
+    QTest::newRow("lone cr ends a read, lf-only text follows")
+        << atBoundary + "\r" + "x\n"
+        << std::vector<Bytes>{atBoundary, "x\n"};
 }
 
 void TestTextFiles::readsLines()
@@ -71,6 +79,20 @@ void TestTextFiles::readsLines()
     std::vector<Bytes> read;
     QVERIFY(readAllLines("list.txt", read));
     QCOMPARE(read, lines);
+
+    // The same lines read in pieces, each taken before the next is asked for.
+    TextReader reader = TextReader::open("list.txt");
+    std::vector<Bytes> pieced;
+    while (!reader.eof()) {
+        Bytes line;
+        TextReader::LinePiece piece;
+        do {
+            piece = reader.readLinePiece();
+            line.append(piece.bytes);
+        } while (!piece.last);
+        pieced.push_back(line);
+    }
+    QCOMPARE(pieced, lines);
 }
 
 void TestTextFiles::readingPastTheEndGivesEmptyLines()

@@ -2,6 +2,7 @@
 // unreadable inputs (no permission, I/O errors, FIFOs, devices, absurd sizes), outputs that are
 // device nodes or protected, a folder that takes no new file on a full disk, and catchable
 // signals in the middle of a run. Runs as root; permission cases run the tool as another user.
+#include "Fixtures.h"
 #include "Workspace.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -115,7 +117,10 @@ private slots:
     void outputTargets();
     void signalsLeaveNoTemporary_data();
     void signalsLeaveNoTemporary();
-    void outOfMemory();
+    void memoryLimit_data();
+    void memoryLimit();
+    void peakMemoryNearTheInput_data();
+    void peakMemoryNearTheInput();
     void inPlaceFallbackKeepsOldBytes_data();
     void inPlaceFallbackKeepsOldBytes();
     void otherUsersCannotSteer_data();
@@ -314,24 +319,99 @@ void HostileFiles::signalsLeaveNoTemporary()
     QVERIFY(workspace::take(folder.toStdString()) == before);
 }
 
-void HostileFiles::outOfMemory()
+namespace {
+
+// A workspace of one class with one skill entry selected, its output a null device made in the
+// folder, and `bytes` of zeros without a line end as the template `name`.
+QString oneClassWithHugeTemplate(const QString& folder, const QString& name, qint64 bytes)
+{
+    writeSampleFor(folder, false);
+    const auto at = [&](const char* file) { return (folder + "/" + file).toLocal8Bit(); };
+    workspace::put(at("Classi.zek").toStdString(), "Archer\r\n");
+    Bytes skills;
+    for (int k = 1; k <= 50; ++k) // every record of the skills file
+        skills += fixture::skillRecord(k == 2, 10, k == 2, 100);
+    workspace::put(at("ArcherSkills.zek").toStdString(), skills);
+    const QByteArray path = (folder + "/" + name).toLocal8Bit();
+    if (::truncate(path.constData(), bytes) != 0)
+        return QString();
+    if (::mknod(at("null").constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        return QString();
+    return folder + "/null";
+}
+
+} // namespace
+
+void HostileFiles::memoryLimit_data()
+{
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    // 1 GiB of zero bytes as one line, under a limit of 400 MB of address space.
+    QTest::newRow("a template written once is streamed") << "EditSkillClass1.zek" << 0 << "";
+    QTest::newRow("a per-skill template must be held: refused at once")
+        << "EditSkillClass2.zek" << 1 << "Out of memory.";
+}
+
+void HostileFiles::memoryLimit()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves more address space than the limit allows");
 #endif
-    const QString folder = base_ + "/memory";
-    writeSampleFor(folder, false);
-    // 2 GiB of zero bytes without a line end, as one line: far more than the limit below.
-    const QByteArray path = (folder + "/EditSkillClass1.zek").toLocal8Bit();
-    QVERIFY(::truncate(path.constData(), 2LL << 30) == 0);
+    QFETCH(QString, templateFile);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString folder = base_ + "/memory-" + templateFile;
+    const QString null = oneClassWithHugeTemplate(folder, templateFile, 1LL << 30);
+    QVERIFY(!null.isEmpty());
     const workspace::Snapshot before = workspace::take(folder.toStdString());
 
-    const Run run = runTool(folder, {"prlimit", "--as=400000000", "--"}, {});
+    const Run run = runTool(folder, {"prlimit", "--as=400000000", "--"}, {"-o", "null"});
 
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.error, QStringLiteral("Out of memory."));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.error, message);
     QVERIFY(noTemporaries(folder));
     QVERIFY(workspace::take(folder.toStdString()) == before);
+}
+
+void HostileFiles::peakMemoryNearTheInput_data()
+{
+    QTest::addColumn<QString>("templateFile");
+    QTest::newRow("template written once") << "EditSkillClass1.zek";
+    QTest::newRow("per-skill template") << "EditSkillClass2.zek";
+    QTest::newRow("per-skill template of another section") << "EditTrig2.zek";
+}
+
+// The peak resident memory of a run whose largest input is one line of 200 MB stays within
+// 1.25 times that input and 256 MB: no copy of the line is made beyond the one it must keep.
+void HostileFiles::peakMemoryNearTheInput()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory and quarantine are not the program's");
+#endif
+    QFETCH(QString, templateFile);
+    constexpr qint64 InputBytes = 200LL << 20;
+    const QString folder = base_ + "/peak-" + templateFile;
+    QVERIFY(!oneClassWithHugeTemplate(folder, templateFile, InputBytes).isEmpty());
+
+    const QByteArray workingFolder = folder.toLocal8Bit();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workingFolder.constData()) == 0)
+            ::execl(SKILLWRIGHT_SCRIPT, SKILLWRIGHT_SCRIPT, "-o", "null", nullptr);
+        ::_exit(127);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    rusage usage{};
+    QCOMPARE(::wait4(child, &status, 0, &usage), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const qint64 peak = qint64(usage.ru_maxrss) * 1024;
+    const qint64 bound = InputBytes * 5 / 4 + (256LL << 20);
+    qInfo("peak resident %lld MB for a %lld MB template (bound %lld MB)", peak >> 20,
+          InputBytes >> 20, bound >> 20);
+    QVERIFY2(peak <= bound, qPrintable(QStringLiteral("peak %1 MB").arg(peak >> 20)));
 }
 
 void HostileFiles::inPlaceFallbackKeepsOldBytes_data()

@@ -1,6 +1,7 @@
 // Two windows on one folder: the second is warned once at start-up, after the resolution warning
 // and before the first class loads, and goes on. The lock lives as long as the window (or the
-// process holding it) and needs no file in the folder.
+// process holding it), is taken on a file of its own name that it adds to the folder, and takes
+// no notice of locks other programs hold.
 #include "FaultRun.h"
 #include "Fixtures.h"
 #include "ModalDriver.h"
@@ -12,7 +13,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,13 +33,14 @@ const QString ResolutionWarning =
 class OtherHolder
 {
 public:
-    explicit OtherHolder(const QString& folder)
+    explicit OtherHolder(const QString& folder, const QStringList& asUser = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SKILLWRIGHT_TEST_CHILD"), QStringLiteral("hold-lock"));
         process_.setProcessEnvironment(environment);
         process_.setWorkingDirectory(folder);
-        process_.start(QCoreApplication::applicationFilePath(), {});
+        const QStringList command = asUser + QStringList{QCoreApplication::applicationFilePath()};
+        process_.start(command.front(), command.mid(1));
         for (int i = 0; i < 500 && !FolderLock(folder.toStdString()).heldElsewhere(); ++i)
             QTest::qWait(10);
     }
@@ -89,6 +95,8 @@ private slots:
     void warningOnceBeforeTheFirstClass_data();
     void warningOnceBeforeTheFirstClass();
     void lockEndsWithItsHolder();
+    void otherUsersAndOtherPrograms_data();
+    void otherUsersAndOtherPrograms();
 };
 
 void TestSecondWindow::warningOnceBeforeTheFirstClass_data()
@@ -117,7 +125,11 @@ void TestSecondWindow::warningOnceBeforeTheFirstClass()
     } else {
         QCOMPARE(seen, QStringList{ResolutionWarning});
     }
-    QCOMPARE(ws.entries(), before); // the lock adds no file
+    QStringList withLock = before;
+    if (!withLock.contains(FolderLockFileName))
+        withLock.append(FolderLockFileName);
+    withLock.sort();
+    QCOMPARE(ws.entries(), withLock); // the lock adds its own file, nothing else
 }
 
 void TestSecondWindow::lockEndsWithItsHolder()
@@ -138,8 +150,101 @@ void TestSecondWindow::lockEndsWithItsHolder()
     QVERIFY(!FolderLock(folder).heldElsewhere());
 }
 
+void TestSecondWindow::otherUsersAndOtherPrograms_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("another program holds a lock on the folder") << "folder-flock" << false;
+    QTest::newRow("another program holds a lock on some other file") << "file-flock" << false;
+    QTest::newRow("a window of another user holds the lock") << "other-user" << true;
+    QTest::newRow("our window holds; another user's window starts, our file theirs to read")
+        << "other-user-checks" << true;
+    QTest::newRow("our window, then another user's: the first one's file is theirs to read")
+        << "other-user-second" << true;
+    QTest::newRow("another user's link under the lock file's name") << "link" << false;
+    QTest::newRow("a FIFO under the lock file's name") << "fifo" << false;
+    QTest::newRow("a hard link under the lock file's name") << "hard-link" << false;
+}
+
+// As root, in a world-writable sticky folder made here, with user 65534 for the other user.
+void TestSecondWindow::otherUsersAndOtherPrograms()
+{
+    QFETCH(QString, condition);
+    QFETCH(bool, warned);
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir root;
+    QVERIFY(::chmod(root.path().toLocal8Bit().constData(), 0755) == 0);
+    const QString folder = root.path() + "/shared";
+    const QByteArray folderBytes = folder.toLocal8Bit();
+    QVERIFY(::mkdir(folderBytes.constData(), 01777) == 0);
+    QVERIFY(::chmod(folderBytes.constData(), 01777) == 0);
+    const QByteArray lockPath = (folder + "/" + FolderLockFileName).toLocal8Bit();
+    const QByteArray elsewhere = (root.path() + "/elsewhere").toLocal8Bit();
+    const QStringList asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+
+    int otherFd = -1;
+    std::unique_ptr<OtherHolder> other;
+    std::unique_ptr<FolderLock> ours;
+    if (condition == "folder-flock" || condition == "file-flock") {
+        const QByteArray locked = condition == "folder-flock" ? folderBytes : elsewhere;
+        if (condition == "file-flock")
+            QVERIFY(::close(::open(locked.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        otherFd = ::open(locked.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(otherFd >= 0 && ::flock(otherFd, LOCK_EX | LOCK_NB) == 0);
+    } else if (condition == "other-user") {
+        other = std::make_unique<OtherHolder>(folder, asNobody);
+    } else if (condition == "other-user-checks") {
+        ours = std::make_unique<FolderLock>(folder.toStdString());
+        QVERIFY(QFileInfo(lockPath).ownerId() == 0);
+        QProcess check;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SKILLWRIGHT_TEST_CHILD"), QStringLiteral("check-lock"));
+        check.setProcessEnvironment(environment);
+        check.setWorkingDirectory(folder);
+        check.start(asNobody.front(),
+                    asNobody.mid(1) + QStringList{QCoreApplication::applicationFilePath()});
+        QVERIFY(check.waitForFinished(10000));
+        QCOMPARE(check.exitCode(), 3); // warned
+        return;
+    } else if (condition == "other-user-second") {
+        ours = std::make_unique<FolderLock>(folder.toStdString()); // makes the file, as root
+        ours.reset();
+        QVERIFY(QFileInfo(lockPath).ownerId() == 0);
+        QCOMPARE(QFileInfo(lockPath).permissions() & QFileDevice::ReadOther,
+                 QFileDevice::ReadOther);
+        other = std::make_unique<OtherHolder>(folder, asNobody);
+    } else if (condition == "link") {
+        QVERIFY(::symlink(elsewhere.constData(), lockPath.constData()) == 0);
+        QVERIFY(::lchown(lockPath.constData(), 65534, 65534) == 0);
+    } else if (condition == "fifo") {
+        QVERIFY(::mkfifo(lockPath.constData(), 0666) == 0);
+    } else if (condition == "hard-link") {
+        QVERIFY(::close(::open(elsewhere.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        QVERIFY(::link(elsewhere.constData(), lockPath.constData()) == 0);
+    }
+
+    QCOMPARE(FolderLock(folder.toStdString()).heldElsewhere(), warned);
+    if (condition == "link")
+        QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(elsewhere))); // not made through it
+    if (condition == "hard-link") {
+        // The other file stays free for its own program while our lock object lives.
+        const FolderLock held(folder.toStdString());
+        const int fd = ::open(elsewhere.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QVERIFY(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        ::close(fd);
+    }
+    if (otherFd >= 0)
+        ::close(otherFd);
+}
+
 int main(int argc, char** argv)
 {
+    if (childOperation() != nullptr && std::string(childOperation()) == "check-lock") {
+        // Another window starting: tells whether it would warn.
+        return FolderLock(".").heldElsewhere() ? 3 : 0;
+    }
     if (childOperation() != nullptr) {
         // Another window's process: holds the lock on its working folder until it is killed.
         const FolderLock lock(".");

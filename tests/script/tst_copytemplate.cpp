@@ -4,6 +4,7 @@
 #include "TestTypes.h"
 #include "core/IoError.h"
 #include "script/CopyTemplate.h"
+#include "script/Placeholder.h"
 
 #include <QTest>
 
@@ -42,6 +43,8 @@ private slots:
     void perSkillFollowsSelector();
     void allFiftySelectedRepeatInOrder();
     void currentSkillIsACopy();
+    void longTemplatesAsShortOnes_data();
+    void longTemplatesAsShortOnes();
     void missingTemplateFails_data();
     void missingTemplateFails();
 };
@@ -137,6 +140,72 @@ void TestCopyTemplate::currentSkillIsACopy()
     table[3].MaxSkill = 1;
     QCOMPARE(current.SkillName, Bytes("S3"));
     QCOMPARE(current.MaxSkill, 1000);
+}
+
+// Lines longer than one read of the file, placeholders cut by a read's end, and a per-skill
+// template too large to keep split: each line gives what its expansion alone gives.
+void TestCopyTemplate::longTemplatesAsShortOnes_data()
+{
+    QTest::addColumn<bool>("perSkill");
+    QTest::addColumn<int>("lineLength");
+    QTest::newRow("plain template, lines across reads") << false << 150000;
+    QTest::newRow("plain template, one line of 3 MB") << false << 3000000;
+    QTest::newRow("per-skill template kept split") << true << 150000;
+    QTest::newRow("per-skill template kept whole") << true << 3000000;
+}
+
+void TestCopyTemplate::longTemplatesAsShortOnes()
+{
+    QFETCH(bool, perSkill);
+    QFETCH(int, lineLength);
+    const std::vector<Bytes> pieces = {"$$zek&&classname$$",
+                                       "$$ZEK&&skillname$$",
+                                       "$$zek&&",
+                                       "$$zek&&maxskill$$",
+                                       "$",
+                                       "$$",
+                                       "zek&&",
+                                       "$$zek&&other2",
+                                       "$$",
+                                       "plain text "};
+    std::vector<Bytes> lines(3);
+    unsigned seed = 19;
+    for (Bytes& line : lines) {
+        while (line.size() < std::size_t(lineLength)) {
+            seed = seed * 1103515245 + 12345;
+            line += pieces[(seed >> 16) % pieces.size()];
+        }
+    }
+    // A placeholder across each end of a read of the file.
+    for (std::size_t at = 65536 - 9; at < lines[0].size(); at += 65536)
+        lines[0].replace(at, 18, "$$zek&&classname$$");
+    lines[1].insert(lines[1].size() / 2, "$$zek&&other1$$"); // a value longer than a read
+    Bytes content;
+    for (const Bytes& line : lines)
+        content += line + "\r\n";
+    TempWorkspace ws;
+    ws.write("template.zek", content);
+
+    RecClassGeneralType general;
+    general.ClassName = "Mage";
+    general.Other1 = Bytes(100000, 'o');
+    general.Other2 = "2";
+    SkillTableType table = tableWithSelections({}, {3, 7});
+    RecSkillType current;
+    StringSink out;
+    if (perSkill)
+        CopyTemplatePerSkill("template.zek", out, table, SkillSelector::MaxSelected, general,
+                             current);
+    else
+        CopyTemplate("template.zek", out, general, current);
+
+    Bytes expected;
+    for (int k : perSkill ? std::vector<int>{3, 7} : std::vector<int>{0}) {
+        const RecSkillType skill = perSkill ? table[k] : RecSkillType{};
+        for (const Bytes& line : lines)
+            expected += ExpandLine(line, {general, skill}) + "\r\n";
+    }
+    QVERIFY(out.text == expected);
 }
 
 void TestCopyTemplate::missingTemplateFails_data()

@@ -4,6 +4,7 @@
 #include "TestTypes.h"
 #include "script/Placeholder.h"
 #include "script/PlaceholderSpans.h"
+#include "script/StreamedLine.h"
 
 #include <QTest>
 
@@ -33,6 +34,48 @@ Bytes expandedAsHighlighted(BytesView line, const PlaceholderSource& source)
     }
     result.append(line.substr(text));
     return result;
+}
+
+class StringSink : public OutputSink
+{
+public:
+    void write(BytesView bytes) override { text.append(bytes); }
+    Bytes text;
+};
+
+// The line fed to a streamed expansion cut at the given places, then a second line whole, so
+// that nothing of the first may leak into the next.
+Bytes expandedInPieces(BytesView line, const std::vector<std::size_t>& cuts,
+                       const PlaceholderSource& source)
+{
+    StringSink sink;
+    ScriptText text(sink);
+    StreamedLine streamed(text, source);
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        streamed.add(line.substr(from, cut - from), false);
+        from = cut;
+    }
+    streamed.add(line.substr(from), true);
+    text.endLine();
+    streamed.add("next", true);
+    text.endLine();
+    return sink.text;
+}
+
+// Every way of cutting the line in two, and cut into pieces of 1 to 9 bytes.
+std::vector<std::vector<std::size_t>> cutsOf(std::size_t length)
+{
+    std::vector<std::vector<std::size_t>> all;
+    for (std::size_t at = 0; at <= length; ++at)
+        all.push_back({at});
+    for (std::size_t step = 1; step <= 9; ++step) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t at = step; at < length; at += step)
+            cuts.push_back(at);
+        all.push_back(cuts);
+    }
+    return all;
 }
 
 } // namespace
@@ -90,6 +133,12 @@ void TestExpandLine::expands_data()
     row("longest key in capitals", "<$$zek&&TRIGGERNUMBER$$>", "<88>");
     row("one byte longer than the longest key", "<$$zek&&triggernumbers$$>", "<>");
     row("very long key", "<$$zek&&" + Bytes(5000, 'x') + "$$>", "<>");
+    row("known key after 64 other bytes", "<$$zek&&" + Bytes(64, 'x') + "classname$$>", "<>");
+    row("run of dollars after the marker", "<$$zek&&" + Bytes(70, '$') + "classname",
+        "<" + Bytes(68, '$') + "classname");
+    row("long key left open", "<$$zek&&" + Bytes(100, 'x') + "$", "<");
+    row("marker after a single dollar", "a$b$$zek&&classname$$c", "a$bRangerc");
+    row("close right after a dollar in the key", "$$zek&&x$$$$zek&&classname$$", "Ranger");
     row("high bytes kept around a placeholder", "\xE9$$zek&&classname$$\xFF", "\xE9Ranger\xFF");
 }
 
@@ -121,6 +170,16 @@ void TestExpandLine::expands()
     QCOMPARE(perSkill, "earlier line\r\n" + expected + expected);
 
     QCOMPARE(expandedAsHighlighted(line, source), expected);
+
+    for (const std::vector<std::size_t>& cuts : cutsOf(line.size())) {
+        const Bytes streamed = expandedInPieces(line, cuts, source);
+        if (streamed != expected + "\r\nnext\r\n")
+            QFAIL(qPrintable(
+                QStringLiteral("cut at %1 first, %2 pieces: \"%3\"")
+                    .arg(cuts.empty() ? 0 : cuts.front())
+                    .arg(cuts.size() + 1)
+                    .arg(QString::fromLatin1(streamed.data(), static_cast<int>(streamed.size())))));
+    }
 }
 
 void TestExpandLine::everyKey_data()

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
+#include "core/FolderLock.h"
 #include "model/DialogParams.h"
 #include "window/MainWindow.h"
 #include "window/ScriptProgress.h"
@@ -327,7 +328,7 @@ void TestMainWindowCommands::guardMessages()
     person_->then(step::ok);
     QTest::mouseClick(button(buttonName), Qt::LeftButton);
     QCOMPARE(person_->seenWithText(), QStringList{"QMessageBox: " + message});
-    QCOMPARE(ws_->entries(), QStringList());
+    QCOMPARE(ws_->entries(), QStringList{FolderLockFileName}); // only the window's lock
     QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("90"));
 }
 

@@ -50,6 +50,8 @@ std::vector<BytesView> closestPlaceholderKeys(BytesView key)
         if (typed.size() > name.size() + FarthestSuggestion)
             continue;
         const int distance = editDistance(typed, name);
+        if (distance > FarthestSuggestion)
+            continue;
         if (distance < best)
             closest.clear();
         if (distance <= best) {

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::size_t LongestQuote = 40;
+
 std::string escaped(unsigned char byte)
 {
     switch (byte) {
@@ -47,6 +49,9 @@ bool isUndefinedInCp1252(unsigned char byte)
 
 std::string quotedTemplateText(BytesView text)
 {
+    // A runaway key (a marker whose close is far down a long line) would fill the screen.
+    if (text.size() > LongestQuote)
+        return '"' + shown(text.substr(0, LongestQuote - 3)) + "...\"";
     return '"' + shown(text) + '"';
 }
 

@@ -6,7 +6,8 @@
 
 // Template text as a message quotes it: UTF-8 between double quotes, with control bytes and the
 // bytes Windows-1252 leaves undefined written as C escapes (\t, \n, \x81), so a message stays one
-// line and shows what is really there.
+// line and shows what is really there. Text longer than 40 characters is cut to its first 37 and
+// "...".
 std::string quotedTemplateText(BytesView text);
 
 // One character of a template as a message names it: "blank", "tab", or the quoted character.

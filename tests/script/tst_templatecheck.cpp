@@ -182,6 +182,11 @@ void TestTemplateCheck::messages_data()
         "unknown key \"SK\xC3\x8DLLNAME\" (expands to nothing); did you mean \"skillname\"?");
     row("undefined byte in a key, escaped", "$$zek&&a\x81$$", TemplatePart::Repeated,
         "unknown key \"a\\x81\" (expands to nothing)");
+    row("a long key is cut", "$$zek&&" + QByteArray(50, 'k') + "$$", TemplatePart::First,
+        "unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" (expands to nothing)");
+    row("a key of 40 characters is not", "$$zek&&" + QByteArray(40, 'k') + "$$",
+        TemplatePart::First,
+        "unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\" (expands to nothing)");
     row("unclosed marker names the column", "X=$$zek&&classname$$; Y=$$zek&&other1 Z",
         TemplatePart::First,
         "marker without a closing \"$$\": the rest of the line from column 25 is dropped");

@@ -61,6 +61,14 @@ PlaceholderKey placeholderKeyAsWritten(BytesView key)
     return lookupPlaceholderKey(BytesView(folded, key.size()));
 }
 
+std::vector<BytesView> placeholderKeyNames()
+{
+    std::vector<BytesView> names;
+    for (const NamedKey& named : Keys)
+        names.push_back(named.name);
+    return names;
+}
+
 Bytes placeholderValue(BytesView key, const PlaceholderSource& source)
 {
     Bytes value;

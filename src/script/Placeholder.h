@@ -32,6 +32,8 @@ struct PlaceholderKey
 PlaceholderKey lookupPlaceholderKey(BytesView foldedKey);
 // A key as a template writes it: its letters A to Z are folded first.
 PlaceholderKey placeholderKeyAsWritten(BytesView key);
+// Every key that names a value, in lower case, in the order of the table.
+std::vector<BytesView> placeholderKeyNames();
 
 // What a key stands for in one source: a text, or a number written in decimal. The text is never
 // a null view, so the fast path may copy it without a test.

@@ -215,6 +215,13 @@ void TestScriptCommand::commandLine_data()
     mistake("an empty --output=", {"--output="}, "empty file name for -o/--output");
     mistake("an error before --help wins", {"--colour", "--help"},
             "unrecognized option '--colour'");
+    mistake("--check writes no output file", {"--check", "-o", "x"},
+            "option '--output' does not go with '--check', which writes no file");
+    mistake("--format without --check", {"--format=json"},
+            "option '--format' goes only with '--check'");
+    mistake("an unknown --format", {"--check", "--format=xml"},
+            "invalid argument 'xml' for '--format' (valid: 'text', 'json')");
+    mistake("--check with an operand", {"--check", "x"}, "extra operand 'x'");
     mistake("a stray argument", {"extra"}, "extra operand 'extra'");
     mistake("a stray argument after options", {"-C", "data", "x", "y"}, "extra operand 'x'");
     mistake("a lone dash", {"-"}, "extra operand '-'");

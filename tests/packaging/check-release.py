@@ -76,7 +76,8 @@ def help_and_manual_agree(source, tool):
     section = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", roff, re.MULTILINE | re.DOTALL).group(1)
     lines = manual_text(section).splitlines()
     tagged = options("\n".join(lines[i + 1] for i, line in enumerate(lines[:-1]) if line == ".TP"))
-    check(listed == {"-C", "--directory", "-o", "--output", "--help", "--version"},
+    check(listed == {"-C", "--directory", "-o", "--output", "--check", "--format", "--help",
+                     "--version"},
           f"--help lists {sorted(listed)}")
     check(listed == tagged, f"--help lists {sorted(listed)}, the manual {sorted(tagged)}")
     check("--help-all" not in manual_text(roff) and "--help-all" not in help_text,

@@ -10,6 +10,8 @@ enum class OptionId
 {
     Directory,
     Output,
+    Check,
+    Format,
     Help,
     Version
 };
@@ -23,10 +25,9 @@ struct Option
 };
 
 constexpr Option Options[] = {
-    {OptionId::Directory, 'C', "directory", true},
-    {OptionId::Output, 'o', "output", true},
-    {OptionId::Help, '\0', "help", false},
-    {OptionId::Version, '\0', "version", false},
+    {OptionId::Directory, 'C', "directory", true}, {OptionId::Output, 'o', "output", true},
+    {OptionId::Check, '\0', "check", false},       {OptionId::Format, '\0', "format", true},
+    {OptionId::Help, '\0', "help", false},         {OptionId::Version, '\0', "version", false},
 };
 
 const Option* findShort(char name)
@@ -54,6 +55,12 @@ const Option* findLong(std::string_view name)
     return beginsWith == 1 ? found : nullptr;
 }
 
+bool answersAtOnce(ScriptOptions::Action action)
+{
+    return action == ScriptOptions::Action::ShowHelp ||
+           action == ScriptOptions::Action::ShowVersion;
+}
+
 class Parser
 {
 public:
@@ -72,11 +79,13 @@ public:
             else if (!(argument[1] == '-' ? longOption(argument) : shortOption(argument)))
                 return result_;
             // Like GNU tools, --help and --version answer at once, whatever follows.
-            if (result_.options.action != ScriptOptions::Action::Run)
+            if (answersAtOnce(result_.options.action))
                 return result_;
         }
         if (!operands.empty())
             result_.mistake = "extra operand " + quotedName(operands.front());
+        else
+            checkCombination();
         return result_;
     }
 
@@ -127,6 +136,11 @@ private:
                 return fail("empty file name for -o/--output");
             options.output = std::move(value);
             break;
+        case OptionId::Check:
+            options.action = ScriptOptions::Action::Check;
+            break;
+        case OptionId::Format:
+            return applyFormat(value);
         case OptionId::Help:
             options.action = ScriptOptions::Action::ShowHelp;
             break;
@@ -135,6 +149,29 @@ private:
             break;
         }
         return true;
+    }
+
+    bool applyFormat(const std::string& value)
+    {
+        if (value == "text")
+            result_.options.format = ScriptOptions::Format::Text;
+        else if (value == "json")
+            result_.options.format = ScriptOptions::Format::Json;
+        else
+            return fail("invalid argument " + quotedName(value) +
+                        " for '--format' (valid: 'text', 'json')");
+        return true;
+    }
+
+    // A check writes nothing, and only a check has a format.
+    void checkCombination()
+    {
+        const ScriptOptions& options = result_.options;
+        const bool checking = options.action == ScriptOptions::Action::Check;
+        if (checking && options.output)
+            fail("option '--output' does not go with '--check', which writes no file");
+        else if (!checking && options.format)
+            fail("option '--format' goes only with '--check'");
     }
 
     bool fail(std::string mistake)

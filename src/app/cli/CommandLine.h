@@ -11,12 +11,19 @@ struct ScriptOptions
     enum class Action
     {
         Run,
+        Check, // --check: report what the templates will do, write nothing
         ShowHelp,
         ShowVersion
     };
     Action action = Action::Run;
     std::optional<std::string> directory; // -C, --directory
     std::optional<std::string> output;    // -o, --output; "-" is standard output
+    enum class Format
+    {
+        Text,
+        Json
+    };
+    std::optional<Format> format; // --format, with --check only
 };
 
 struct ParsedCommandLine

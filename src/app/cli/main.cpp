@@ -1,4 +1,5 @@
 // skillwright-script: writes the script of every class without opening a window.
+#include "CheckCommand.h"
 #include "CommandLine.h"
 #include "ScriptCommand.h"
 #include "Usage.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         return print(helpText());
     case ScriptOptions::Action::ShowVersion:
         return print(versionText());
+    case ScriptOptions::Action::Check:
+        return runCheckCommand(parsed.options, std::cout, std::cerr);
     case ScriptOptions::Action::Run:
         break;
     }

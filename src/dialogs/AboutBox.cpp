@@ -33,6 +33,8 @@ AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
+    setAccessibleName(
+        QStringLiteral("About Skillwright")); // what a reader says instead of the title
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(536, 375);
     setFormFont(*this);

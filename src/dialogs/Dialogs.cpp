@@ -52,6 +52,7 @@ bool showAgain(int result)
 void showScriptViewer(DialogParams& params, QWidget* parent)
 {
     TextViewer viewer(params, parent);
+    viewer.setAccessibleName(QStringLiteral("Script viewer")); // the title says only "Form5"
     viewer.exec();
 }
 
@@ -60,6 +61,7 @@ void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)
     params.ViewerFile = helpFile;
     QuitWatch quit;
     QPointer<TextViewer> viewer = new TextViewer(params, parent);
+    viewer->setAccessibleName(QStringLiteral("Help"));
     while (viewer && showAgain(viewer->exec()) && !quit.quitting()) {
     }
     delete viewer;

@@ -92,6 +92,7 @@ void TemplateEditor::loadTemplates()
     const QString section = cp1252::toUnicode(params_.EditorSection);
     setObjectName(section);
     setWindowTitle(section);
+    setAccessibleName(QStringLiteral("Template editor: ") + section);
     QLabel* labels[] = {Label1, Label2, Label3};
     MemoBox* memos[] = {Memo1, Memo2, Memo3};
     const Bytes* captions[] = {&params_.EditorLabel1, &params_.EditorLabel2, &params_.EditorLabel3};
@@ -99,6 +100,7 @@ void TemplateEditor::loadTemplates()
         labels[i]->setText(cp1252::toUnicode(*captions[i]));
         labels[i]->adjustSize();                        // fits its caption, left edge kept
         memos[i]->setAccessibleName(labels[i]->text()); // what a sighted person reads above it
+        labels[i]->setBuddy(memos[i]);                  // and the caption labels its box
     }
     loadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
     loadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));

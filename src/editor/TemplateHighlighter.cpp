@@ -11,15 +11,17 @@ namespace {
 
 QTextCharFormat formatFor(PlaceholderSpanKind kind)
 {
+    // Each pair reads at 4.5:1 or more on the box's own ground (docs/colours.md).
+    const bool dark = MemoHighlighter::onDarkGround();
     QTextCharFormat format;
     switch (kind) {
     case PlaceholderSpanKind::Known:
-        format.setForeground(QColor(0, 80, 160));
+        format.setForeground(dark ? QColor(120, 180, 255) : QColor(0, 80, 160));
         format.setFontWeight(QFont::Bold);
         break;
     case PlaceholderSpanKind::Unknown:
-        format.setForeground(QColor(140, 70, 0));
-        format.setBackground(QColor(255, 225, 150));
+        format.setForeground(dark ? QColor(255, 200, 120) : QColor(140, 70, 0));
+        format.setBackground(dark ? QColor(80, 55, 0) : QColor(255, 225, 150));
         break;
     case PlaceholderSpanKind::Unclosed:
         format = MemoHighlighter::errorFormat();

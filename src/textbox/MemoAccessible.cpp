@@ -2,6 +2,7 @@
 
 #include "MemoBox.h"
 
+#include <QMenu>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -91,6 +92,29 @@ void MemoAccessible::announceUnknownChange(QObject* box, qsizetype at)
     // update that carries no text stands for "changed here, read it again".
     QAccessibleTextUpdateEvent event(box, toInt(at), QString(), QString());
     QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* MemoAccessible::openMenu() const
+{
+    for (QMenu* menu : box()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        if (menu->isVisible())
+            return QAccessible::queryAccessibleInterface(menu);
+    return nullptr;
+}
+
+int MemoAccessible::childCount() const
+{
+    return openMenu() ? 1 : 0;
+}
+
+QAccessibleInterface* MemoAccessible::child(int index) const
+{
+    return index == 0 ? openMenu() : nullptr;
+}
+
+int MemoAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    return child && child == openMenu() ? 0 : -1;
 }
 
 void* MemoAccessible::interface_cast(QAccessible::InterfaceType type)

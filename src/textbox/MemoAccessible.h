@@ -39,9 +39,11 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Its one child is its context menu while that is open, so that a reader finds the menu
+    // where the menu says it belongs.
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
@@ -81,6 +83,7 @@ private:
     };
 
     MemoBox* box() const;
+    QAccessibleInterface* openMenu() const;
     const MemoDocument& document() const;
     MemoPosition positionAt(qsizetype offset) const;
     qsizetype offsetOf(MemoPosition position) const;

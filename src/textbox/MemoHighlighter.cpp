@@ -1,18 +1,30 @@
 #include "MemoHighlighter.h"
 
+#include "PaletteTone.h"
+
 #include "textdoc/MemoText.h"
 
 #include "core/Cp1252.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+
+bool MemoHighlighter::onDarkGround()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return isDarkerThan(palette.color(QPalette::Base), palette.color(QPalette::Text));
+}
 
 QTextCharFormat MemoHighlighter::errorFormat()
 {
+    // Each pair reads at 4.5:1 or more (docs/colours.md).
+    const bool dark = onDarkGround();
     QTextCharFormat format;
-    format.setForeground(QColor(170, 0, 0));
-    format.setBackground(QColor(255, 200, 200));
+    format.setForeground(dark ? QColor(255, 170, 170) : QColor(170, 0, 0));
+    format.setBackground(dark ? QColor(90, 20, 20) : QColor(255, 200, 200));
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    format.setUnderlineColor(QColor(200, 0, 0));
+    format.setUnderlineColor(dark ? QColor(255, 100, 100) : QColor(200, 0, 0));
     return format;
 }
 
@@ -36,7 +48,7 @@ void MemoHighlighter::markCharacters(const QString& line, QList<QTextLayout::For
             continue;
         if (unit == LoneLineFeedMark) {
             QTextCharFormat quiet;
-            quiet.setForeground(QColor(150, 150, 150));
+            quiet.setForeground(onDarkGround() ? QColor(160, 160, 160) : QColor(112, 112, 112));
             formats.append({static_cast<int>(i), 1, quiet});
         } else if (!cp1252::canHold(unit)) {
             // A character outside the basic plane is two units and one "?".

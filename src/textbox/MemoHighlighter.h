@@ -14,6 +14,8 @@ public:
 
     // The colours of text that will not be saved or read as it is shown.
     static QTextCharFormat errorFormat();
+    // Whether the boxes draw light text on a dark ground, which the marks' colours follow.
+    static bool onDarkGround();
 
     // The colours of one row of the box, which is one line of the file; later ranges win.
     QList<QTextLayout::FormatRange> formats(const QString& row) const;

@@ -19,6 +19,7 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Form4"));
+    setAccessibleName(QStringLiteral("Add a class")); // what a reader says instead of the title
     setFixedSize(308, 96);
     setFormFont(*this);
 

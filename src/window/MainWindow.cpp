@@ -4,11 +4,13 @@
 #include "ClassBoxView.h"
 #include "ClassFieldsView.h"
 #include "EnterPressesDefault.h"
+#include "QuietAccessibility.h"
 #include "SkillSheetView.h"
 #include "WidgetFactory.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/WindowPlacement.h"
+#include "textbox/PaletteTone.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,11 +33,15 @@ MainWindow::MainWindow(DialogParams& params)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    QPalette silver = client->palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    client->setPalette(silver);
+    // Silver assumes dark text; a dark colour scheme keeps its own window colour.
+    if (!isDarkPalette(client->palette())) {
+        QPalette silver = client->palette();
+        silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        client->setPalette(silver);
+    }
     client->setAutoFillBackground(true);
     buildControls(client);
+    addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 
@@ -61,7 +67,7 @@ void MainWindow::setUpFrame()
 
 void MainWindow::buildControls(QWidget* client)
 {
-    QLabel* caption = place::label(client, QStringLiteral("ClassName"), 8, 32, 11);
+    QLabel* caption = place::label(client, QStringLiteral("Class&Name"), 8, 32, 11);
     classBox_ = new ClassBoxView(client, editor_.classList,
                                  [this] { runCommand(&ClassEditor::loadSelectedClass); });
     // Qt on Linux names a combo box by its text; the caption reaches screen readers as its label.
@@ -101,6 +107,7 @@ void MainWindow::showModelState()
 
 void MainWindow::runCommand(ClassEditor::Command command)
 {
+    const QuietAccessibility quiet(this, classBox_->comboBox());
     editor_.run(command);
     ui_.commandEnded();
     showModelState();

@@ -42,6 +42,7 @@ private:
     void buildCommandButtons(QWidget* client);
     void orderTabs(QWidget* client);
     void buildMenu();
+    void addShortcuts();
 
     void onFirstActivation();
     void runCommand(ClassEditor::Command command);

@@ -1,10 +1,12 @@
 // The command buttons and the menu of the editor window, and what each of them runs.
+#include "ClassBoxView.h"
 #include "GlyphAboveButton.h"
 #include "MainWindow.h"
 #include "WidgetFactory.h"
 #include "dialogs/Dialogs.h"
 #include "editor/OpenTemplateEditor.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStyle>
@@ -19,14 +21,16 @@ struct ButtonPlace
     ClassEditor::Command command; // null for the dialogs' buttons
 };
 
+// Each caption's underlined letter is unique in the window, the menu bar's F and H included, and
+// leaves N to the class box's label; the captions read as they always did.
 constexpr ButtonPlace ModelButtons[] = {
-    {"BBAddAClass", "Add a Class", 72, 16, 67, 25, &ClassEditor::addClass},
-    {"BBDeleteClass", "Delete Class", 144, 16, 75, 25, &ClassEditor::deleteClass},
-    {"BBCaricaNomiSkills", "Load skill names", 16, 264, 89, 25, &ClassEditor::loadSkillNames},
-    {"BBSalvaNomiSkills", "Save skill names", 104, 264, 91, 25, &ClassEditor::saveSkillNames},
-    {"BBReloadThisClass", "Reload this class", 16, 296, 89, 25, &ClassEditor::reloadClass},
-    {"BBSaveThisClass", "Save this class", 104, 296, 89, 25, &ClassEditor::saveClass},
-    {"BBDeleteAll", "Delete All", 8, 400, 81, 49, &ClassEditor::deleteAllClasses},
+    {"BBAddAClass", "&Add a Class", 72, 16, 67, 25, &ClassEditor::addClass},
+    {"BBDeleteClass", "&Delete Class", 144, 16, 75, 25, &ClassEditor::deleteClass},
+    {"BBCaricaNomiSkills", "&Load skill names", 16, 264, 89, 25, &ClassEditor::loadSkillNames},
+    {"BBSalvaNomiSkills", "Sa&ve skill names", 104, 264, 91, 25, &ClassEditor::saveSkillNames},
+    {"BBReloadThisClass", "&Reload this class", 16, 296, 89, 25, &ClassEditor::reloadClass},
+    {"BBSaveThisClass", "&Save this class", 104, 296, 89, 25, &ClassEditor::saveClass},
+    {"BBDeleteAll", "D&elete All", 8, 400, 81, 49, &ClassEditor::deleteAllClasses},
 };
 
 struct TemplateButton
@@ -38,9 +42,9 @@ struct TemplateButton
 };
 
 constexpr TemplateButton TemplateButtons[] = {
-    {"BBEditSkillClass", "[SkillClass]", 0, SkillClassSet},
-    {"BBEditTrig", "[TRIG]", 72, TrigSet},
-    {"BBEditPlotItem", "[POTITEM]", 144, PlotItemSet},
+    {"BBEditSkillClass", "[S&killClass]", 0, SkillClassSet},
+    {"BBEditTrig", "[&TRIG]", 72, TrigSet},
+    {"BBEditPlotItem", "[&POTITEM]", 144, PlotItemSet},
 };
 
 } // namespace
@@ -53,6 +57,11 @@ void MainWindow::buildCommandButtons(QWidget* client)
         const ClassEditor::Command command = b.command;
         connect(button, &QPushButton::clicked, this, [this, command] { runCommand(command); });
     }
+    // The button that deleted a class must not keep the focus: one more Space would delete the
+    // next class, unasked.
+    auto* deleteClass = client->findChild<QPushButton*>(QStringLiteral("BBDeleteClass"));
+    connect(deleteClass, &QPushButton::clicked, this,
+            [this] { classBox_->comboBox()->setFocus(Qt::OtherFocusReason); });
     auto* deleteAll = client->findChild<QPushButton*>(QStringLiteral("BBDeleteAll"));
     deleteAll->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
 
@@ -67,7 +76,7 @@ void MainWindow::buildCommandButtons(QWidget* client)
                 [this, set] { openTemplateEditor(set, params_, this); });
     }
 
-    scriptButton_ = new GlyphAboveButton(QStringLiteral("Script for all classes"), client);
+    scriptButton_ = new GlyphAboveButton(QStringLiteral("S&cript for all classes"), client);
     scriptButton_->setObjectName(QStringLiteral("BBScriptAllClasses"));
     scriptButton_->setGeometry(104, 376, 105, 73);
     // The window's default button, drawn and reported as one. Not auto-default: that would hand
@@ -85,7 +94,7 @@ void MainWindow::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("Exit"));
     QAction* exit = file->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
@@ -94,11 +103,12 @@ void MainWindow::buildMenu()
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
-    QAction* english = help->addAction(QStringLiteral("General Help (English)"));
+    QAction* english = help->addAction(QStringLiteral("General Help (&English)"));
     english->setObjectName(QStringLiteral("GeneralHelpEnglish1"));
+    english->setShortcut(Qt::Key_F1);
     connect(english, &QAction::triggered, this,
             [this] { showHelpViewer(params_, "enhelp.txt", this); });
-    QAction* italian = help->addAction(QStringLiteral("General Help (Italiano)"));
+    QAction* italian = help->addAction(QStringLiteral("General Help (&Italiano)"));
     italian->setObjectName(QStringLiteral("HelpGeneral1"));
     connect(italian, &QAction::triggered, this,
             [this] { showHelpViewer(params_, "ithelp.txt", this); });

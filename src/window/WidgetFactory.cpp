@@ -1,6 +1,7 @@
 #include "WidgetFactory.h"
 
 #include "Cp1252Validator.h"
+#include "textbox/PaletteTone.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +24,9 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, int pixel
     auto* label = new QLabel(text, parent);
     if (pixelSize > 0)
         setPixelSize(label, pixelSize);
-    if (colour.isValid()) {
+    // Red captions on a dark colour scheme's ground would not read: there they keep its text
+    // colour.
+    if (colour.isValid() && !isDarkPalette(label->palette())) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);

@@ -4,9 +4,14 @@
 # screen reader would.
 # Skips (exit 77) when a piece of the desktop it needs is not installed.
 #
-# Usage: atspi-names.sh PROGRAM CHECKER
+# Usage: atspi-names.sh [--window-manager] PROGRAM CHECKER
 set -u
 here=$(dirname "$0")
+desktop=(--session-bus)
+if [ "${1:-}" = --window-manager ]; then
+    desktop+=(--window-manager)
+    shift
+fi
 program=$1
 checker=$2
 
@@ -29,10 +34,11 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'Bard\r\nMage\r\n' >"$work/Classi.zek"
+printf 'Bard\r\nMage\r\nRogue\r\n' >"$work/Classi.zek"
 printf '1\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/BardGeneral.zek"
 printf '2\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/MageGeneral.zek"
 printf 'Welcome to the help\r\nPress OK to close.\r\n' >"$work/enhelp.txt"
+printf '3\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/RogueGeneral.zek"
 
 read_back() {
     (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
@@ -46,4 +52,4 @@ read_back() {
 }
 export -f read_back
 export work program checker python
-"$here/virtual-desktop.sh" --session-bus -- bash -c read_back
+"$here/virtual-desktop.sh" "${desktop[@]}" -- bash -c read_back

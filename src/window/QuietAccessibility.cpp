@@ -1,0 +1,86 @@
+#include "QuietAccessibility.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QWidget>
+
+namespace {
+
+QWidget* quietWindow = nullptr;
+int depth = 0;
+QAccessible::UpdateHandler platformHandler = nullptr;
+
+bool isContentUpdate(QAccessible::Event type)
+{
+    switch (type) {
+    case QAccessible::ValueChanged:
+    case QAccessible::StateChanged:
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::TextAttributeChanged:
+    case QAccessible::Selection:
+    case QAccessible::SelectionAdd:
+    case QAccessible::SelectionRemove:
+    case QAccessible::SelectionWithin:
+    case QAccessible::AttributeChanged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool inQuietWindow(QAccessibleEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    if (!widget && event->accessibleInterface())
+        widget = qobject_cast<QWidget*>(event->accessibleInterface()->object());
+    return widget && widget->window() == quietWindow;
+}
+
+void deliver(QAccessibleEvent* event);
+
+// Qt hands every update to one handler; the bridge to the bus is what runs when none is set.
+void filter(QAccessibleEvent* event)
+{
+    if (isContentUpdate(event->type()) && inQuietWindow(event))
+        return;
+    deliver(event);
+}
+
+void deliver(QAccessibleEvent* event)
+{
+    QAccessible::installUpdateHandler(platformHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(filter);
+}
+
+} // namespace
+
+QuietAccessibility::QuietAccessibility(QWidget* window, QComboBox* classBox)
+    : classBox_(classBox), shownBefore_(classBox->currentText()),
+      indexBefore_(classBox->currentIndex())
+{
+    if (depth++ > 0)
+        return;
+    quietWindow = window;
+    platformHandler = QAccessible::installUpdateHandler(filter);
+}
+
+QuietAccessibility::~QuietAccessibility()
+{
+    if (--depth > 0)
+        return;
+    QAccessible::installUpdateHandler(platformHandler);
+    quietWindow = nullptr;
+    const bool changed =
+        classBox_->currentIndex() != indexBefore_ || classBox_->currentText() != shownBefore_;
+    if (changed && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(classBox_, classBox_->currentText());
+        QAccessible::updateAccessibility(&event);
+    }
+}

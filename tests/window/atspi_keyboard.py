@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Drives the running editor window with the keyboard alone (keys sent to the X display) and
+listens on the accessibility bus as a screen reader does: the menus open by their letters and by
+F10, a class change reaches the bus as one change of the class box and no burst of others, the
+dialogs say what they are, the template editor's captions label their boxes, a text box reports
+edits made through its accessible text, and its context menu is in the tree.
+
+Usage: atspi_keyboard.py APPLICATION_NAME
+"""
+
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+from atspi_names import find_application, walk, wait_for, labels_of
+
+EVENTS = []
+
+
+def note(event):
+    EVENTS.append(event)
+
+
+def pump(seconds):
+    """Lets the bus deliver what the program sent within `seconds`."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+    pump(0.8)
+
+
+def ours(app):
+    """The events that came from the program since the last call, as (type, role, name)."""
+    found = []
+    for event in EVENTS:
+        try:
+            if event.source.getApplication() != app:
+                continue
+            found.append((event.type, event.source.getRoleName(), event.source.name))
+        except Exception:  # an object gone since
+            found.append((event.type, "?", "?"))
+    EVENTS.clear()
+    return found
+
+
+def showing(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def open_menu_items(app):
+    nodes = []
+    walk(app, nodes)
+    return sorted({n.name for n in nodes
+                   if n.getRole() == pyatspi.ROLE_MENU and showing(n)
+                   for n in [n] for _ in [0]} |
+                  {c.name for n in nodes if n.getRole() == pyatspi.ROLE_MENU and showing(n)
+                   for c in n if c is not None})
+
+
+def focused(app):
+    nodes = []
+    walk(app, nodes)
+    return [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def check_menus(app, failures):
+    for keys, menu in ((["alt+f"], "File"), (["alt+h"], "Help"), (["F10"], "File")):
+        ours(app)
+        key(*keys)
+        events = ours(app)
+        opened = ("object:state-changed:showing", "popup menu", "") in events
+        entered = ("focus:", "menu item", menu) in events
+        if not (opened and entered):
+            failures.append(f"{keys[0]} did not open the {menu} menu: {events}")
+        key("Escape")
+        key("Escape")  # out of the menu bar as well
+
+
+def class_change_events(app, keys):
+    ours(app)
+    key(*keys)
+    pump(1.5)
+    return ours(app)
+
+
+def check_class_change(app, failures):
+    box = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX, 10)
+    if box is None:
+        failures.append("no class box")
+        return
+    box.queryComponent().grabFocus()
+    pump(0.5)
+    events = class_change_events(app, ["Down"])
+    print("class change by Down:", events)
+    about_box = [e for e in events if e[1] == "combo box" or (e[1] == "text" and e[2] == "ClassName")]
+    others = [e for e in events if e not in about_box]
+    if len(events) > 6:
+        failures.append(f"a class change sent {len(events)} events: {events[:12]}")
+    if others:
+        failures.append(f"a class change reached the bus from other controls: {others[:8]}")
+    named = [e for e in about_box if e[0] == "object:property-change:accessible-name"]
+    if named != [("object:property-change:accessible-name", "combo box", "Mage")]:
+        failures.append(f"the class box did not say once that it shows Mage: {about_box}")
+
+
+def find_showing(app, matches, seconds=10):
+    return wait_for(app, lambda n: matches(n) and showing(n), seconds)
+
+
+def check_prompt_name(app, failures):
+    key("alt+a")
+    prompt = find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
+    if prompt is None or prompt.name != "Add a class":
+        failures.append(f"the class-name prompt is read as {prompt.name if prompt else None!r}")
+    key("Escape")
+
+
+def check_template_editor(app, failures):
+    key("alt+t")
+    editor = find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
+    if editor is None or editor.name != "Template editor: TRIG":
+        failures.append(f"the template editor is read as {editor.name if editor else None!r}")
+        key("Escape")
+        return
+    nodes = []
+    walk(editor, nodes)
+    boxes = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT]
+    if len(boxes) != 3:
+        failures.append(f"{len(boxes)} text boxes in the template editor")
+    for box in boxes:
+        if labels_of(box) != [box.name]:
+            failures.append(f"box {box.name!r} is labelled by {labels_of(box)}")
+    if not boxes:
+        return
+    box = boxes[0]
+    ours(app)
+    box.queryEditableText().insertText(0, "Hi ", 3)
+    pump(0.8)
+    inserted = [e for e in ours(app) if e[0] == "object:text-changed:insert"]
+    if len(inserted) != 1:
+        failures.append(f"insertText sent {len(inserted)} text-changed:insert events")
+    box.queryEditableText().setTextContents("Whole new text")
+    pump(0.8)
+    changed = [e for e in ours(app) if e[0].startswith("object:text-changed")]
+    if not changed:
+        failures.append("setTextContents sent no text-changed event")
+    box.queryComponent().grabFocus()
+    pump(0.5)
+    key("shift+F10")
+    menu = find_showing(box, lambda n: n.getRole() == pyatspi.ROLE_POPUP_MENU, 5)
+    items = [c.name for c in menu] if menu is not None else []
+    if "Select All" not in items:
+        failures.append(f"the text box's context menu is not in the tree below it: {items}")
+    key("Escape")
+    key("Escape")  # closes the editor without saving
+
+
+def main():
+    if shutil.which("xdotool") is None:
+        print("SKIP: xdotool is missing")
+        return 77
+    app = find_application(sys.argv[1], 30)
+    if app is None:
+        print(f"FAIL: no application named {sys.argv[1]!r} on the accessibility bus")
+        return 1
+    wait_for(app, lambda n: n.name == "Row 50 skill name", 30)
+    pyatspi.Registry.registerEventListener(note, "object:", "window:", "focus:")
+    pump(1.0)
+    failures = []
+    check_menus(app, failures)
+    check_class_change(app, failures)
+    check_prompt_name(app, failures)
+    check_template_editor(app, failures)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

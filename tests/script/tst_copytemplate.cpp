@@ -194,16 +194,16 @@ void TestCopyTemplate::longTemplatesAsShortOnes()
     RecSkillType current;
     StringSink out;
     if (perSkill)
-        CopyTemplatePerSkill("template.zek", out, table, SkillSelector::MaxSelected, general,
+        copyTemplatePerSkill("template.zek", out, table, SkillSelector::MaxSelected, general,
                              current);
     else
-        CopyTemplate("template.zek", out, general, current);
+        copyTemplate("template.zek", out, general, current);
 
     Bytes expected;
     for (int k : perSkill ? std::vector<int>{3, 7} : std::vector<int>{0}) {
         const RecSkillType skill = perSkill ? table[k] : RecSkillType{};
         for (const Bytes& line : lines)
-            expected += ExpandLine(line, {general, skill}) + "\r\n";
+            expected += expandLine(line, {general, skill}) + "\r\n";
     }
     QVERIFY(out.text == expected);
 }

@@ -120,7 +120,11 @@ void TestMainWindowLayout::controlPlaces()
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(widget->geometry(), geometry);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        QCOMPARE(button->text(), caption);
+        // The caption as drawn: the mnemonic's marker only underlines its letter.
+        QString drawn = button->text();
+        if (const qsizetype marker = drawn.indexOf(u'&'); marker >= 0)
+            drawn.remove(marker, 1);
+        QCOMPARE(drawn, caption);
         QCOMPARE(button->font().pixelSize(), 11);
     }
 }

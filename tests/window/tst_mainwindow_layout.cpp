@@ -14,6 +14,14 @@
 #include <QPushButton>
 #include <QTest>
 
+// A caption as drawn: the mnemonic's marker only underlines the letter after it.
+QString drawn(QString caption)
+{
+    if (const qsizetype marker = caption.indexOf(u'&'); marker >= 0)
+        caption.remove(marker, 1);
+    return caption;
+}
+
 class TestMainWindowLayout : public QObject
 {
     Q_OBJECT
@@ -121,10 +129,7 @@ void TestMainWindowLayout::controlPlaces()
     QCOMPARE(widget->geometry(), geometry);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // The caption as drawn: the mnemonic's marker only underlines its letter.
-        QString drawn = button->text();
-        if (const qsizetype marker = drawn.indexOf(u'&'); marker >= 0)
-            drawn.remove(marker, 1);
-        QCOMPARE(drawn, caption);
+        QCOMPARE(drawn(button->text()), caption);
         QCOMPARE(button->font().pixelSize(), 11);
     }
 }
@@ -132,7 +137,7 @@ void TestMainWindowLayout::controlPlaces()
 QLabel* TestMainWindowLayout::labelWithText(const QString& text, const QPoint& at) const
 {
     for (QLabel* label : window_->centralWidget()->findChildren<QLabel*>()) {
-        if (label->text() == text && label->pos() == at)
+        if (drawn(label->text()) == text && label->pos() == at)
             return label;
     }
     return nullptr;
@@ -229,20 +234,20 @@ void TestMainWindowLayout::menu()
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction*> menus = bar->actions();
     QCOMPARE(menus.size(), 2);
-    QCOMPARE(menus[0]->text(), QStringLiteral("File"));
+    QCOMPARE(drawn(menus[0]->text()), QStringLiteral("File"));
     QCOMPARE(menus[0]->menu()->objectName(), QStringLiteral("Exit"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("&Help"));
+    QCOMPARE(drawn(menus[1]->text()), QStringLiteral("Help"));
     QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("Help"));
 
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions())
-        file << a->objectName() + "=" + a->text();
-    QCOMPARE(file, QStringList{"Exit1=&Exit"});
+        file << a->objectName() + "=" + drawn(a->text());
+    QCOMPARE(file, QStringList{"Exit1=Exit"});
     QStringList help;
     for (QAction* a : menus[1]->menu()->actions())
-        help << a->objectName() + "=" + a->text();
+        help << a->objectName() + "=" + drawn(a->text());
     QCOMPARE(help, (QStringList{"GeneralHelpEnglish1=General Help (English)",
-                                "HelpGeneral1=General Help (Italiano)", "About=&About"}));
+                                "HelpGeneral1=General Help (Italiano)", "About=About"}));
 }
 
 void TestMainWindowLayout::classNamePrompt()

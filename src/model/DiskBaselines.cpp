@@ -34,6 +34,8 @@ FileState currentFileState(const std::string& path, const FileState* known)
     state.exists = true;
     state.size = static_cast<std::int64_t>(status.st_size);
     state.modifiedNs = modifiedNs(status);
+    if (!S_ISREG(status.st_mode))
+        return state; // a FIFO or a device is never read here: that could wait forever
     if (known && known->exists && known->size == state.size &&
         known->modifiedNs == state.modifiedNs)
         state.hash = known->hash; // nothing moved: the bytes are taken as the same

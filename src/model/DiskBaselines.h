@@ -14,7 +14,7 @@ struct FileState
     bool exists = false;
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
-    QByteArray hash; // empty when the file exists but could not be read
+    QByteArray hash; // empty when the file exists but could not be read, or is no regular file
 
     bool sameContentAs(const FileState& other) const
     {

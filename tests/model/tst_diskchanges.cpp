@@ -108,6 +108,7 @@ private slots:
     void everyWritingCommandAsksFirst();
     void templateFilesCheckedLikeClassFiles();
     void withoutWatchingNothingIsAsked();
+    void fifoInPlaceOfAClassFileIsNotRead();
     void helpFallsBackToTheInstalledGuide();
 };
 
@@ -400,6 +401,22 @@ void TestDiskChanges::withoutWatchingNothingIsAsked()
     s.editor.run(&ClassEditor::saveClass);
     QCOMPARE(s.person.log(), QStringList());
     QCOMPARE(ws.read("BardGeneral.zek"), fixture::crlf(BardFields));
+}
+
+// A FIFO put in place of a class file would block a reader forever: it is noticed as a change and
+// the save asks first, but nothing opens it.
+void TestDiskChanges::fifoInPlaceOfAClassFileIsNotRead()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    QVERIFY(QFile::remove(QString::fromStdString(ws.filePath("BardSkills.zek"))));
+    QCOMPARE(::mkfifo(ws.filePath("BardSkills.zek").c_str(), 0600), 0);
+    s.person.answerOverwrite(false);
+    QVERIFY(s.editor.run(&ClassEditor::saveClass));
+    QCOMPARE(s.person.log(),
+             QStringList{QStringLiteral("overwrite? BardSkills.zek was changed by another program "
+                                        "since it was loaded. Overwrite it?: cancel")});
 }
 
 void TestDiskChanges::helpFallsBackToTheInstalledGuide()

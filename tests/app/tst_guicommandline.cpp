@@ -50,6 +50,9 @@ void TestGuiCommandLine::answersWithoutDisplay_data()
     QTest::newRow("folder that is not there")
         << QStringList{"nowhere"} << 2 << QByteArray()
         << QByteArray("skillwright: cannot open folder 'nowhere': No such file or directory\n");
+    QTest::newRow("an empty folder name")
+        << QStringList{""} << 2 << QByteArray()
+        << QByteArray("skillwright: cannot open folder '': No such file or directory\n");
     QTest::newRow("a file is no folder")
         << QStringList{"plain.txt"} << 2 << QByteArray()
         << QByteArray("skillwright: cannot open folder 'plain.txt': Not a directory\n");

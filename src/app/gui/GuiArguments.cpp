@@ -73,7 +73,6 @@ GuiArguments parseGuiArguments(const std::vector<std::string>& arguments)
 {
     GuiArguments result;
     bool optionsEnded = false;
-    bool folderSeen = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool looksLikeOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
@@ -93,11 +92,11 @@ GuiArguments parseGuiArguments(const std::vector<std::string>& arguments)
             return refuse(argument.rfind("--", 0) == 0
                               ? "unrecognized option " + quoted(argument)
                               : "invalid option -- " + quoted(argument.substr(1, 1)));
-        } else if (folderSeen) {
+        } else if (result.folderGiven) {
             return refuse("extra operand " + quoted(argument));
         } else {
             result.folder = argument;
-            folderSeen = true;
+            result.folderGiven = true;
         }
     }
     return result;

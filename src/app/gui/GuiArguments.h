@@ -16,7 +16,8 @@ struct GuiArguments
         Refuse // `error` says why; the usual hint follows it
     };
     Action action = Action::OpenWindow;
-    std::string folder; // empty: the current folder
+    bool folderGiven = false; // else the current folder
+    std::string folder;
     std::string error;
 };
 

@@ -26,7 +26,7 @@ int answerWithoutDisplay(const GuiArguments& arguments)
     case GuiArguments::Action::OpenWindow:
         break;
     }
-    if (arguments.folder.empty())
+    if (!arguments.folderGiven)
         return -1;
     const std::string failure = workspacefolder::enter(arguments.folder);
     if (failure.empty())
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // The block through which commands hand inputs to the dialogs; one for the whole run.
     DialogParams params;
     // Loads the skill names and the class list of the current folder, the one given if any.
-    MainWindow window(params, !arguments.folder.empty());
+    MainWindow window(params, arguments.folderGiven);
     window.show(); // the first activation centres it and loads the first class
     return app.exec();
 }

@@ -42,3 +42,32 @@ bool askDeleteAllConfirmation(QWidget* parent)
     box.exec();
     return box.clickedButton() == yes;
 }
+
+namespace {
+
+// A question with two buttons; true when the first one is pressed.
+bool askTwoWays(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& yes,
+                const QString& no, bool defaultYes)
+{
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::NoButton, parent);
+    QPushButton* first = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* second = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(defaultYes ? first : second);
+    box.setEscapeButton(second);
+    box.exec();
+    return box.clickedButton() == first;
+}
+
+} // namespace
+
+bool askReloadQuestion(QWidget* parent, const QString& text)
+{
+    return askTwoWays(parent, QMessageBox::Question, text, QStringLiteral("Reload"),
+                      QStringLiteral("Ignore"), true);
+}
+
+bool askOverwriteQuestion(QWidget* parent, const QString& text)
+{
+    return askTwoWays(parent, QMessageBox::Warning, text, QStringLiteral("Overwrite"),
+                      QStringLiteral("Cancel"), false);
+}

@@ -19,3 +19,11 @@ void showIoErrorBox(QWidget* parent, const EInOutError& error);
 
 // The "Warning" confirmation of "Delete All": true for Yes.
 bool askDeleteAllConfirmation(QWidget* parent);
+
+// A file changed by another program: "... changed on disk. Reload it?" with Reload (the default)
+// and Ignore (Escape); true for Reload.
+bool askReloadQuestion(QWidget* parent, const QString& text);
+
+// Before writing over such a change: "... Overwrite it?" with Overwrite and Cancel, Cancel the
+// default and Escape; true for Overwrite.
+bool askOverwriteQuestion(QWidget* parent, const QString& text);

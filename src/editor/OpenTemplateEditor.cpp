@@ -4,11 +4,13 @@
 
 #include "model/DialogParams.h"
 
-void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
+bool openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent,
+                        std::function<bool()> saveCheck)
 {
     setTemplateEditorParams(set, params);
     TemplateEditor editor(params, parent);
-    editor.exec();
+    editor.setSaveCheck(std::move(saveCheck));
+    return editor.exec() == QDialog::Accepted;
 }
 
 void setTemplateEditorParams(TemplateSetIndex set, DialogParams& params)

@@ -2,10 +2,14 @@
 
 #include "script/TemplateSets.h"
 
+#include <functional>
+
 struct DialogParams;
 class QWidget;
 
-// "[SkillClass]", "[TRIG]", "[POTITEM]": the template editor on one set, shown modally.
-void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent);
+// "[SkillClass]", "[TRIG]", "[POTITEM]": the template editor on one set, shown modally; true when
+// it ended with OK. `saveCheck`, when given, may hold OK back (TemplateEditor::setSaveCheck).
+bool openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent,
+                        std::function<bool()> saveCheck = {});
 // The seven fields the template editor reads, written for one set.
 void setTemplateEditorParams(TemplateSetIndex set, DialogParams& params);

@@ -126,6 +126,8 @@ void TemplateEditor::placeOnScreen()
 
 void TemplateEditor::saveTemplatesAndClose()
 {
+    if (saveCheck_ && !saveCheck_())
+        return;
     setResult(ModalOk); // before any file: a failed write still closes the dialog
     try {
         saveMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));

@@ -3,6 +3,7 @@
 #include "textbox/MemoBox.h"
 
 #include <QDialog>
+#include <functional>
 
 struct DialogParams;
 class QLabel;
@@ -26,6 +27,10 @@ public:
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
 
+    // Asked when OK is pressed, before anything is written: false keeps the dialog open with its
+    // text and writes nothing.
+    void setSaveCheck(std::function<bool()> check) { saveCheck_ = std::move(check); }
+
 public slots:
     void reject() override;
 
@@ -42,5 +47,6 @@ private:
     void closeWithoutSaving();
 
     const DialogParams& params_;
+    std::function<bool()> saveCheck_;
     bool placed_ = false;
 };

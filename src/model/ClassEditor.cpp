@@ -28,6 +28,7 @@ SkillSheet initialSkillSheet()
 ClassEditor::ClassEditor(DialogParams& params, UserInterface& ui)
     : fields(initialClassFields()), sheet(initialSkillSheet()), params_(params), ui_(ui)
 {
+    rememberShownValues();
 }
 
 bool ClassEditor::run(Command command)
@@ -58,6 +59,20 @@ void ClassEditor::startUp()
     }
     copySkillTableToSheet();
     loadClassList();
+    rememberShownValues();
+}
+
+void ClassEditor::clearForFreshStart()
+{
+    // Entry by entry, so that a view of the list sees it change.
+    while (classList.count() > 0)
+        classList.removeAt(classList.count() - 1);
+    classList.select(-1);
+    fields = initialClassFields();
+    sheet = initialSkillSheet();
+    resetSkillTable(SkillTable);
+    disk_.clear();
+    rememberShownValues();
 }
 
 void ClassEditor::selectFirstClass()
@@ -85,8 +100,9 @@ void ClassEditor::reloadClass()
         return;
     }
     loadClassFields();
-    classfiles::loadSkillsFile(classList.selectedName(), SkillTable);
+    loadClassSkills();
     copySkillTableToSheet();
+    rememberShownValues();
 }
 
 void ClassEditor::saveClass()
@@ -95,10 +111,13 @@ void ClassEditor::saveClass()
         ui_.showMessage("No class Selected");
         return;
     }
+    if (!mayWrite(classFiles(classList.selectedName(), true)))
+        return;
     saveClassList();
     saveClassFields();
     copySheetToSkillTable();
-    classfiles::saveSkillsFile(classList.selectedName(), SkillTable);
+    saveClassSkills();
+    rememberShownValues();
 }
 
 void ClassEditor::addClass()
@@ -115,11 +134,14 @@ void ClassEditor::addClass()
         ui_.showMessage("Invalid Class name");
         return;
     }
+    if (!mayWrite(classFiles(name, true)))
+        return;
     classList.select(classList.insertSorted(name));
     saveClassFields();
-    classfiles::saveSkillsFile(classList.selectedName(), SkillTable);
+    saveClassSkills();
     // Recorded at once, so the new class is still listed at the next start.
     saveClassList();
+    rememberShownValues();
 }
 
 void ClassEditor::deleteClass()
@@ -129,9 +151,18 @@ void ClassEditor::deleteClass()
         return;
     }
     classfiles::ensureClassListWritable(); // before the class's files are deleted
+    if (!mayWrite(classFiles(classList.selectedName(), true)))
+        return;
+    removeSelectedClass();
+}
+
+void ClassEditor::removeSelectedClass()
+{
     const Bytes name = classList.selectedName();
     deleteClassFieldsFile();
     classfiles::deleteSkillsFile(name);
+    for (const WorkspaceFile& file : classFiles(name, false))
+        recordFile(file.path);
     classList.removeAt(classList.selectedIndex());
     saveClassList();
     classList.select(classList.count() > 0 ? 0 : -1);
@@ -145,29 +176,49 @@ void ClassEditor::deleteAllClasses()
         ui_.showMessage("No");
         return;
     }
+    std::vector<WorkspaceFile> files;
+    for (const Bytes& name : classList.names()) {
+        for (WorkspaceFile& file : classFiles(name, false))
+            files.push_back(std::move(file));
+    }
+    files.push_back({ClassListFileName, ClassListFileName});
+    if (!mayWrite(files))
+        return;
     while (classList.count() > 0) {
         selectAndLoad(0);
-        deleteClass();
+        removeSelectedClass();
     }
 }
 
 void ClassEditor::loadSkillNames()
 {
-    if (classfiles::loadSkillNames(SkillTable))
+    const bool loaded = classfiles::loadSkillNames(SkillTable);
+    recordFile(SkillNamesFileName);
+    if (loaded)
         copySkillTableToSheet();
+    rememberShownNames();
 }
 
 void ClassEditor::saveSkillNames()
 {
+    if (!mayWrite({{SkillNamesFileName, SkillNamesFileName}}))
+        return;
     copySheetToSkillTable();
     classfiles::saveSkillNames(SkillTable);
+    recordFile(SkillNamesFileName);
+    rememberShownNames();
 }
 
 void ClassEditor::copySheetToSkillTable()
 {
+    sheetToTable(sheet, SkillTable);
+}
+
+void sheetToTable(const SkillSheet& sheet, SkillTableType& table)
+{
     for (int n = 1; n <= SkillCount; ++n) {
         const SheetRow& row = sheet[static_cast<size_t>(n - 1)];
-        RecSkillType& entry = SkillTable[n];
+        RecSkillType& entry = table[n];
         entry.IniSelected = row.iniChecked;
         entry.IniSkill = static_cast<std::uint8_t>(textToInteger(row.iniText));
         entry.MaxSelected = row.maxChecked;
@@ -192,6 +243,7 @@ void ClassEditor::copySkillTableToSheet()
 void ClassEditor::saveClassList()
 {
     classfiles::saveClassList(classList.names());
+    recordFile(ClassListFileName);
 }
 
 void ClassEditor::loadClassList()
@@ -203,19 +255,25 @@ void ClassEditor::loadClassList()
         classList.insertAllSorted(names); // the names read before the failure stay listed
         throw;
     }
+    recordFile(ClassListFileName);
     classList.insertAllSorted(names);
+    recordClassFilesIfUnknown();
 }
 
 void ClassEditor::saveClassFields()
 {
-    if (classList.hasSelection())
-        classfiles::saveGeneralFile(classList.selectedName(), fields);
+    if (!classList.hasSelection())
+        return;
+    classfiles::saveGeneralFile(classList.selectedName(), fields);
+    recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
 }
 
 void ClassEditor::loadClassFields()
 {
-    if (classList.hasSelection())
-        classfiles::loadGeneralFile(classList.selectedName(), fields);
+    if (!classList.hasSelection())
+        return;
+    classfiles::loadGeneralFile(classList.selectedName(), fields);
+    recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
 }
 
 void ClassEditor::deleteClassFieldsFile()

@@ -22,6 +22,21 @@ public:
     virtual bool promptClassName(DialogParams& params) = 0;
     // The text viewer on params.ViewerFile, shown modally once.
     virtual void showViewer(DialogParams& params) = 0;
+    // Only an editor that watches its files asks these two; a person who cannot be asked keeps
+    // what is on disk and writes nothing over it.
+    // "BardGeneral.zek changed on disk. Reload it?": true for Reload, false for Ignore.
+    virtual bool askReload(const Bytes& question)
+    {
+        (void)question;
+        return false;
+    }
+    // "BardGeneral.zek was changed by another program since it was loaded. Overwrite it?": true
+    // for Overwrite, false for Cancel (the default answer).
+    virtual bool askOverwrite(const Bytes& question)
+    {
+        (void)question;
+        return false;
+    }
     // How far a script run is: pass 0 to 2, class index within the pass.
     virtual void scriptProgress(int pass, int classIndex, int classCount)
     {

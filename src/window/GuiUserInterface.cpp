@@ -5,6 +5,8 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
 
+#include <QApplication>
+
 GuiUserInterface::GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog)
     : parent_(parent), beforeDialog_(std::move(beforeDialog)), progress_(parent)
 {
@@ -45,6 +47,20 @@ void GuiUserInterface::showViewer(DialogParams& params)
 {
     prepareDialog();
     showScriptViewer(params, parent_);
+}
+
+bool GuiUserInterface::askReload(const Bytes& question)
+{
+    prepareDialog();
+    return askReloadQuestion(parent_, cp1252::toUnicode(question));
+}
+
+bool GuiUserInterface::askOverwrite(const Bytes& question)
+{
+    prepareDialog();
+    // Over the dialog that is saving (the template editor), if one is.
+    QWidget* modal = QApplication::activeModalWidget();
+    return askOverwriteQuestion(modal ? modal : parent_, cp1252::toUnicode(question));
 }
 
 void GuiUserInterface::scriptProgress(int pass, int classIndex, int classCount)

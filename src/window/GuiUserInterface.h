@@ -21,6 +21,8 @@ public:
     bool promptClassName(DialogParams& params) override;
     void showViewer(DialogParams& params) override;
     void scriptProgress(int pass, int classIndex, int classCount) override;
+    bool askReload(const Bytes& question) override;
+    bool askOverwrite(const Bytes& question) override;
 
     // A command has ended: a progress box still up goes away.
     void commandEnded();

@@ -3,6 +3,7 @@
 
 #include "ClassBoxView.h"
 #include "ClassFieldsView.h"
+#include "DiskWatch.h"
 #include "EnterPressesDefault.h"
 #include "QuietAccessibility.h"
 #include "SkillSheetView.h"
@@ -10,10 +11,13 @@
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/WindowPlacement.h"
+#include "model/RecentFolders.h"
+#include "model/WorkspaceFolder.h"
 #include "textbox/PaletteTone.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,8 +29,10 @@ QString resolutionWarning(const QSize& screen)
         .arg(screen.height());
 }
 
-MainWindow::MainWindow(DialogParams& params)
-    : params_(params), ui_(this, [this] { showModelState(); }), editor_(params, ui_)
+MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
+    : params_(params), folderLock_(std::make_unique<FolderLock>(".")),
+      folderInCaption_(folderInCaption), ui_(this, [this] { showModelState(); }),
+      editor_(params, ui_)
 {
     setUpFrame();
     buildMenu();
@@ -45,7 +51,54 @@ MainWindow::MainWindow(DialogParams& params)
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 
+    editor_.trackDiskChanges();
+    diskWatch_ = new DiskWatch(
+        this, [this] { return watchedFiles(); },
+        [this] { runCommand(&ClassEditor::checkDiskChanges); });
+
+    startInCurrentFolder();
+}
+
+void MainWindow::startInCurrentFolder()
+{
+    updateCaption();
+    const std::string here = workspacefolder::currentPath();
+    if (!here.empty())
+        recentfolders::add(QFile::decodeName(QByteArray::fromStdString(here)));
     runCommand(&ClassEditor::startUp);
+}
+
+void MainWindow::openFolder(const QString& folder)
+{
+    const std::string failure = workspacefolder::enter(QFile::encodeName(folder).toStdString());
+    if (!failure.empty()) {
+        showPlainMessage(this, QStringLiteral("Cannot open the folder %1: %2")
+                                   .arg(folder, QString::fromLocal8Bit(failure.c_str())));
+        return;
+    }
+    folderLock_.reset(); // first, or reopening the same folder would find it held
+    folderLock_ = std::make_unique<FolderLock>(".");
+    folderInCaption_ = true;
+    editor_.clearForFreshStart();
+    startInCurrentFolder();
+    warnIfFolderInUse();
+    runCommand(&ClassEditor::selectFirstClass);
+}
+
+void MainWindow::updateCaption()
+{
+    QString caption = QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION);
+    if (folderInCaption_) {
+        const std::string name = workspacefolder::currentName();
+        caption += QStringLiteral(" \u2014 ") + QFile::decodeName(QByteArray::fromStdString(name));
+    }
+    setWindowTitle(caption);
+}
+
+void MainWindow::warnIfFolderInUse()
+{
+    if (folderLock_->heldElsewhere())
+        showPlainMessage(this, QString::fromUtf8(FolderInUseWarning));
 }
 
 MainWindow::~MainWindow()
@@ -58,7 +111,6 @@ MainWindow::~MainWindow()
 void MainWindow::setUpFrame()
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION));
     // A thin caption bar with a close box only, and a fixed size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -111,6 +163,16 @@ void MainWindow::runCommand(ClassEditor::Command command)
     editor_.run(command);
     ui_.commandEnded();
     showModelState();
+    if (diskWatch_)
+        diskWatch_->rearm(); // the shown class may be another one now
+}
+
+QStringList MainWindow::watchedFiles() const
+{
+    QStringList names;
+    for (const WorkspaceFile& file : editor_.watchedFiles())
+        names << QFile::decodeName(QByteArray::fromStdString(file.path));
+    return names;
 }
 
 bool MainWindow::event(QEvent* event)
@@ -121,6 +183,8 @@ bool MainWindow::event(QEvent* event)
         // Without a window manager nobody hands the new window the focus; ask for it.
         activateWindow();
     }
+    if (event->type() == QEvent::WindowActivate && diskWatch_)
+        diskWatch_->windowActivated();
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true; // before anything can open a box and reactivate the window
         onFirstActivation();
@@ -135,7 +199,6 @@ void MainWindow::onFirstActivation()
         showPlainMessage(this, resolutionWarning(screen));
     else
         centreOnScreen(*this);
-    if (folderLock_.heldElsewhere())
-        showPlainMessage(this, QString::fromUtf8(FolderInUseWarning));
+    warnIfFolderInUse();
     runCommand(&ClassEditor::selectFirstClass);
 }

@@ -3,12 +3,16 @@
 #include "GuiUserInterface.h"
 #include "core/FolderLock.h"
 #include "model/ClassEditor.h"
+#include "script/TemplateSets.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class ClassBoxView;
+class DiskWatch;
 class ClassFieldsView;
 class SkillSheetView;
+class QMenu;
 class QPushButton;
 
 // The editor window: a view over the class editor model. It copies what the user types into the
@@ -19,7 +23,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(DialogParams& params);
+    // `folderInCaption`: the folder was chosen on the command line, so the caption names it.
+    explicit MainWindow(DialogParams& params, bool folderInCaption = false);
     ~MainWindow() override;
 
     static constexpr int ClientWidth = 737;
@@ -33,6 +38,11 @@ public:
     // Brings every control up to the model's state; only what differs is set.
     void showModelState();
 
+    // File › Open Folder… and Open Recent: a fresh start in `folder`, as if the program had
+    // been started there (the screen is not checked again). A folder that cannot be entered is
+    // reported and the window stays where it was.
+    void openFolder(const QString& folder);
+
 protected:
     bool event(QEvent* event) override;
 
@@ -43,12 +53,24 @@ private:
     void orderTabs(QWidget* client);
     void buildMenu();
     void addShortcuts();
+    void buildFolderItems(QMenu* file);
+    void fillRecentMenu();
+    void chooseFolder();
+    void updateCaption();
+    void startInCurrentFolder();
+    void warnIfFolderInUse();
+    void editTemplates(TemplateSetIndex set);
+    void showHelp(const char* guide);
+    QStringList watchedFiles() const;
 
     void onFirstActivation();
     void runCommand(ClassEditor::Command command);
 
     DialogParams& params_;
-    FolderLock folderLock_{"."}; // held while this window edits its working folder
+    // Held while this window edits its working folder; moves with the window to another folder.
+    std::unique_ptr<FolderLock> folderLock_;
+    bool folderInCaption_ = false;
+    QMenu* recentMenu_ = nullptr;
     GuiUserInterface ui_;
     ClassEditor editor_;
     // The views and the controls belong to the client widget, which goes before the model.
@@ -56,6 +78,7 @@ private:
     ClassFieldsView* fields_ = nullptr;
     SkillSheetView* sheet_ = nullptr;
     QPushButton* scriptButton_ = nullptr;
+    DiskWatch* diskWatch_ = nullptr;
     bool activated_ = false;
     bool shown_ = false;
 };

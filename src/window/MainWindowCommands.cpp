@@ -5,6 +5,7 @@
 #include "WidgetFactory.h"
 #include "dialogs/Dialogs.h"
 #include "editor/OpenTemplateEditor.h"
+#include "model/HelpFiles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,8 +73,7 @@ void MainWindow::buildCommandButtons(QWidget* client)
         QPushButton* button = place::button(client, QLatin1String(t.name), QLatin1String(t.caption),
                                             t.left, 344, 67, 25);
         const TemplateSetIndex set = t.set;
-        connect(button, &QPushButton::clicked, this,
-                [this, set] { openTemplateEditor(set, params_, this); });
+        connect(button, &QPushButton::clicked, this, [this, set] { editTemplates(set); });
     }
 
     scriptButton_ = new GlyphAboveButton(QStringLiteral("S&cript for all classes"), client);
@@ -89,6 +89,21 @@ void MainWindow::buildCommandButtons(QWidget* client)
             [this] { runCommand(&ClassEditor::scriptAllClasses); });
 }
 
+void MainWindow::editTemplates(TemplateSetIndex set)
+{
+    const std::vector<WorkspaceFile> files = templateSetFiles(set);
+    editor_.recordFiles(files); // as the editor is about to read them
+    // OK asks before writing over a change made elsewhere; Cancel there keeps the editor open.
+    if (openTemplateEditor(set, params_, this, [this, &files] { return editor_.mayWrite(files); }))
+        editor_.recordFiles(files);
+}
+
+void MainWindow::showHelp(const char* guide)
+{
+    const Bytes file = helpfiles::fileToShow(guide);
+    showHelpViewer(params_, file.c_str(), this);
+}
+
 void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -96,6 +111,7 @@ void MainWindow::buildMenu()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("Exit"));
+    buildFolderItems(file);
     QAction* exit = file->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
     // Nothing is saved and nothing asked: closing the window ends the program.
@@ -106,12 +122,10 @@ void MainWindow::buildMenu()
     QAction* english = help->addAction(QStringLiteral("General Help (&English)"));
     english->setObjectName(QStringLiteral("GeneralHelpEnglish1"));
     english->setShortcut(Qt::Key_F1);
-    connect(english, &QAction::triggered, this,
-            [this] { showHelpViewer(params_, "enhelp.txt", this); });
+    connect(english, &QAction::triggered, this, [this] { showHelp("enhelp.txt"); });
     QAction* italian = help->addAction(QStringLiteral("General Help (&Italiano)"));
     italian->setObjectName(QStringLiteral("HelpGeneral1"));
-    connect(italian, &QAction::triggered, this,
-            [this] { showHelpViewer(params_, "ithelp.txt", this); });
+    connect(italian, &QAction::triggered, this, [this] { showHelp("ithelp.txt"); });
     QAction* about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About"));
     connect(about, &QAction::triggered, this, [this] { openAboutBox(params_, this); });

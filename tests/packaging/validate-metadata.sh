@@ -23,5 +23,5 @@ if printf '%s\n' "$report" | grep -q '^[EWIP]: '; then
 fi
 
 # The launcher named in the menu entry is the one we install.
-grep -qx 'Exec=skillwright-launch' "$desktop"
+grep -qx 'Exec=skillwright-launch %f' "$desktop"
 echo "metadata valid"

@@ -21,11 +21,38 @@ void FakeUserInterface::answerConfirm(bool yes)
     answers_.push_back({Kind::ConfirmDeleteAll, yes, {}});
 }
 
+void FakeUserInterface::answerReload(bool reload)
+{
+    answers_.push_back({Kind::AskReload, reload, {}});
+}
+
+void FakeUserInterface::answerOverwrite(bool overwrite)
+{
+    answers_.push_back({Kind::AskOverwrite, overwrite, {}});
+}
+
+namespace {
+
+Bytes questionName(FakeUserInterface::Kind kind)
+{
+    switch (kind) {
+    case FakeUserInterface::Kind::ConfirmDeleteAll:
+        return "confirm";
+    case FakeUserInterface::Kind::AskReload:
+        return "reload?";
+    case FakeUserInterface::Kind::AskOverwrite:
+        return "overwrite?";
+    default:
+        return "prompt";
+    }
+}
+
+} // namespace
+
 bool FakeUserInterface::takeAnswer(Kind kind, Answer& answer)
 {
     if (answers_.empty() || answers_.front().kind != kind) {
-        calls_.push_back(
-            {Kind::Unexpected, kind == Kind::ConfirmDeleteAll ? "confirm" : "prompt", false});
+        calls_.push_back({Kind::Unexpected, questionName(kind), false});
         return false;
     }
     answer = answers_.front();
@@ -64,6 +91,27 @@ bool FakeUserInterface::promptClassName(DialogParams& params)
     return answer.accept;
 }
 
+bool FakeUserInterface::ask(Kind kind, const Bytes& question)
+{
+    Answer answer;
+    if (!takeAnswer(kind, answer)) {
+        calls_.back().text += " " + question;
+        return false;
+    }
+    calls_.push_back({kind, question, answer.accept});
+    return answer.accept;
+}
+
+bool FakeUserInterface::askReload(const Bytes& question)
+{
+    return ask(Kind::AskReload, question);
+}
+
+bool FakeUserInterface::askOverwrite(const Bytes& question)
+{
+    return ask(Kind::AskOverwrite, question);
+}
+
 void FakeUserInterface::showViewer(DialogParams& params)
 {
     calls_.push_back({Kind::Viewer, params.ViewerFile});
@@ -99,6 +147,15 @@ QStringList FakeUserInterface::log() const
             break;
         case Kind::Viewer:
             lines << QStringLiteral("viewer: ") + text;
+            break;
+        case Kind::AskReload:
+            lines << QStringLiteral("reload? ") + text +
+                         (call.accepted ? QStringLiteral(": reload") : QStringLiteral(": ignore"));
+            break;
+        case Kind::AskOverwrite:
+            lines << QStringLiteral("overwrite? ") + text +
+                         (call.accepted ? QStringLiteral(": overwrite")
+                                        : QStringLiteral(": cancel"));
             break;
         case Kind::Unexpected:
             lines << QStringLiteral("unexpected ") + text;

@@ -19,6 +19,8 @@ public:
         ConfirmDeleteAll,
         PromptClassName,
         Viewer,
+        AskReload,
+        AskOverwrite,
         Unexpected
     };
     struct Call
@@ -32,11 +34,14 @@ public:
     void answerPrompt(const Bytes& typedName); // OK with this text in the edit box
     void cancelPrompt();
     void answerConfirm(bool yes);
+    void answerReload(bool reload);       // Reload, or Ignore
+    void answerOverwrite(bool overwrite); // Overwrite, or Cancel
     bool allAnswersUsed() const { return answers_.empty(); }
 
     const std::vector<Call>& calls() const { return calls_; }
     // The calls as readable lines ("message: No", "error: File not found.", "confirm: yes",
-    // "prompt: Mage", "prompt cancelled", "viewer: roravad_tmp.txt"), for one comparison.
+    // "prompt: Mage", "prompt cancelled", "viewer: roravad_tmp.txt", "reload? <question>: reload"
+    // or ": ignore", "overwrite? <question>: overwrite" or ": cancel"), for one comparison.
     QStringList log() const;
     void clear() { calls_.clear(); }
 
@@ -50,6 +55,8 @@ public:
     bool promptClassName(DialogParams& params) override;
     void showViewer(DialogParams& params) override;
     void scriptProgress(int pass, int classIndex, int classCount) override;
+    bool askReload(const Bytes& question) override;
+    bool askOverwrite(const Bytes& question) override;
 
 private:
     struct Answer
@@ -59,6 +66,7 @@ private:
         Bytes name;
     };
     bool takeAnswer(Kind kind, Answer& answer);
+    bool ask(Kind kind, const Bytes& question);
 
     std::deque<Answer> answers_;
     std::vector<Call> calls_;

@@ -242,7 +242,9 @@ void TestMainWindowLayout::menu()
     QStringList file;
     for (QAction* a : menus[0]->menu()->actions())
         file << a->objectName() + "=" + drawn(a->text());
-    QCOMPARE(file, QStringList{"Exit1=Exit"});
+    // The folder items come before Exit, which stays the last entry.
+    QCOMPARE(file, (QStringList{QStringLiteral("OpenFolder1=Open Folder\u2026"), "=Open Recent",
+                                "=", "Exit1=Exit"}));
     QStringList help;
     for (QAction* a : menus[1]->menu()->actions())
         help << a->objectName() + "=" + drawn(a->text());

@@ -1,0 +1,441 @@
+// Files changed by another program while an editor has them loaded: the reload question, the
+// question before a write, what each answer leaves on disk and on screen, and two editors on one
+// folder. Both editors run in this process on one temporary folder, as two windows would.
+#include "EditorSession.h"
+#include "Fixtures.h"
+#include "ScriptExample.h"
+#include "TempWorkspace.h"
+#include "TestTypes.h"
+#include "model/HelpFiles.h"
+#include "script/TemplateSets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Lines = std::vector<Bytes>;
+
+const Lines BardFields{"1", "10", "0", "50", "70", "80", "lute", "", "", "21"};
+const Lines MageFields{"2", "20", "1", "40", "120", "60", "staff", "robe", "", "22"};
+
+const char* const ReloadBard = "reload? BardGeneral.zek changed on disk. Reload it?";
+const char* const OverwriteBard = "overwrite? BardGeneral.zek was changed by another program "
+                                  "since it was loaded. Overwrite it?";
+
+void writeBardAndMage(const TempWorkspace& ws)
+{
+    ws.write("Classi.zek", "Bard\r\nMage\r\n");
+    Lines names(SkillCount);
+    names[0] = "Archery";
+    ws.write("SkillsName.zek", fixture::crlf(names));
+    writeClassFiles(ws, "Bard", BardFields, resetSkills());
+    writeClassFiles(ws, "Mage", MageFields, resetSkills());
+}
+
+// An editor as the window runs it: watching its files, started, Bard shown.
+struct Watching : EditorSession
+{
+    Watching()
+    {
+        editor.trackDiskChanges();
+        start();
+    }
+    Bytes field(GeneralField f) const { return editor.fields[f]; }
+};
+
+// Another program's save: the new bytes in a temporary file, renamed over the old one, as text
+// editors and version control do.
+void replaceByRename(const TempWorkspace& ws, const std::string& name, const Bytes& bytes)
+{
+    ws.write(name + ".new", bytes);
+    if (ws.exists(name))
+        QVERIFY(QFile::remove(QString::fromStdString(ws.filePath(name))));
+    QVERIFY(QFile::rename(QString::fromStdString(ws.filePath(name + ".new")),
+                          QString::fromStdString(ws.filePath(name))));
+}
+
+// Moves the file's time a few seconds on without touching its bytes.
+void touchLater(const TempWorkspace& ws, const std::string& name)
+{
+    struct stat status;
+    QCOMPARE(::stat(ws.filePath(name).c_str(), &status), 0);
+    struct timespec times[2] = {status.st_atim, status.st_mtim};
+    times[1].tv_sec += 5;
+    QCOMPARE(::utimensat(AT_FDCWD, ws.filePath(name).c_str(), times, 0), 0);
+}
+
+QStringList workspaceBytes(const TempWorkspace& ws)
+{
+    QStringList files;
+    for (const QString& name : ws.entries())
+        files << name + QLatin1Char('=') +
+                     QString::fromLatin1(
+                         QByteArray::fromStdString(ws.read(name.toStdString())).toHex());
+    return files;
+}
+
+Bytes bardGeneralWith(GeneralField field, const Bytes& value)
+{
+    Lines lines = BardFields;
+    lines[static_cast<size_t>(field)] = value;
+    return fixture::crlf(lines);
+}
+
+} // namespace
+
+class TestDiskChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoEditorsOnOneFolder_data();
+    void twoEditorsOnOneFolder();
+    void reloadQuestionAnswers_data();
+    void reloadQuestionAnswers();
+    void touchWithoutChangeAsksNothing();
+    void editsOnScreenHoldTheReloadQuestionBack();
+    void valuesNotTextsTellAnEdit();
+    void classListChangedKeepsOrMovesTheSelection_data();
+    void classListChangedKeepsOrMovesTheSelection();
+    void skillNamesChangedReloadNames();
+    void everyWritingCommandAsksFirst_data();
+    void everyWritingCommandAsksFirst();
+    void templateFilesCheckedLikeClassFiles();
+    void withoutWatchingNothingIsAsked();
+    void fifoInPlaceOfAClassFileIsNotRead();
+    void helpFallsBackToTheInstalledGuide();
+};
+
+// Window A saves maxSTR 111; B, which loaded Bard before, saves its Other1. A's value must not
+// vanish unseen: B is asked, and Cancel leaves A's file byte for byte.
+void TestDiskChanges::twoEditorsOnOneFolder_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Cancel keeps A's save") << false;
+    QTest::newRow("Overwrite writes B's values") << true;
+}
+
+void TestDiskChanges::twoEditorsOnOneFolder()
+{
+    QFETCH(bool, overwrite);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching a;
+    Watching b;
+    a.editor.fields[FieldMaxStr] = "111";
+    QVERIFY(a.editor.run(&ClassEditor::saveClass));
+    QCOMPARE(a.person.log(), QStringList());
+    const QStringList afterA = workspaceBytes(ws);
+
+    b.editor.fields[FieldOther1] = "from B";
+    b.editor.run(&ClassEditor::checkDiskChanges); // B has edits: no reload offered
+    QCOMPARE(b.person.log(), QStringList());
+    b.person.answerOverwrite(overwrite);
+    QVERIFY(b.editor.run(&ClassEditor::saveClass));
+    QCOMPARE(b.person.log(), QStringList{QString::fromLatin1(OverwriteBard) +
+                                         (overwrite ? ": overwrite" : ": cancel")});
+    if (overwrite) {
+        Lines expected = BardFields;
+        expected[FieldOther1] = "from B";
+        QCOMPARE(ws.read("BardGeneral.zek"), fixture::crlf(expected));
+    } else {
+        QCOMPARE(workspaceBytes(ws), afterA);
+        QCOMPARE(ws.read("BardGeneral.zek"), bardGeneralWith(FieldMaxStr, "111"));
+    }
+    // Either way B's own values stay on screen, and A, whose file B may have overwritten, is
+    // offered B's version only if B wrote.
+    QCOMPARE(b.field(FieldOther1), Bytes("from B"));
+    if (overwrite)
+        a.person.answerReload(false);
+    a.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(a.person.log(),
+             overwrite ? QStringList{QString::fromLatin1(ReloadBard) + ": ignore"} : QStringList());
+}
+
+void TestDiskChanges::reloadQuestionAnswers_data()
+{
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("Reload") << true;
+    QTest::newRow("Ignore") << false;
+}
+
+// A class file replaced by rename while the shown class is unchanged: one question; Reload shows
+// the new values, Ignore keeps the old ones and asks no more, but a save still asks first.
+void TestDiskChanges::reloadQuestionAnswers()
+{
+    QFETCH(bool, reload);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldMaxStr, "99"));
+    s.person.answerReload(reload);
+    QVERIFY(s.editor.run(&ClassEditor::checkDiskChanges));
+    QCOMPARE(s.person.log(),
+             QStringList{QString::fromLatin1(ReloadBard) + (reload ? ": reload" : ": ignore")});
+    QCOMPARE(s.field(FieldMaxStr), Bytes(reload ? "99" : "50"));
+    QCOMPARE(s.editor.classList.selectedName(), Bytes("Bard"));
+
+    s.person.clear();
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(s.person.log(), QStringList()); // asked once about one change
+
+    if (!reload)
+        s.person.answerOverwrite(false);
+    s.editor.run(&ClassEditor::saveClass);
+    QCOMPARE(s.person.log(),
+             reload ? QStringList() : QStringList{QString::fromLatin1(OverwriteBard) + ": cancel"});
+    QCOMPARE(ws.read("BardGeneral.zek"), bardGeneralWith(FieldMaxStr, "99"));
+    QVERIFY(s.person.allAnswersUsed());
+}
+
+// A new time on the same bytes (touch, or a save of identical text) is no change.
+void TestDiskChanges::touchWithoutChangeAsksNothing()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    touchLater(ws, "BardGeneral.zek");
+    touchLater(ws, "Classi.zek");
+    replaceByRename(ws, "SkillsName.zek", ws.read("SkillsName.zek"));
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    s.editor.fields[FieldOther2] = "edited";
+    s.editor.run(&ClassEditor::saveClass);
+    s.editor.run(&ClassEditor::saveSkillNames);
+    QCOMPARE(s.person.log(), QStringList());
+    QCOMPARE(ws.read("BardGeneral.zek"), bardGeneralWith(FieldOther2, "edited"));
+}
+
+// Unsaved edits would be lost by a reload, so no reload is offered; once they are undone by hand
+// the change is offered.
+void TestDiskChanges::editsOnScreenHoldTheReloadQuestionBack()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    s.editor.sheet[4].maxChecked = true;
+    replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldMaxStr, "99"));
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(s.person.log(), QStringList());
+    QCOMPARE(s.field(FieldMaxStr), Bytes("50"));
+
+    s.editor.sheet[4].maxChecked = false;
+    s.person.answerReload(true);
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(s.person.log(), QStringList{QString::fromLatin1(ReloadBard) + ": reload"});
+    QCOMPARE(s.field(FieldMaxStr), Bytes("99"));
+}
+
+// "007" in a box that was loaded as 7 stores the same value: not an edit. 300 stores 44, which is
+// one, in an initial-skill box loaded as 0.
+void TestDiskChanges::valuesNotTextsTellAnEdit()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    QVERIFY(s.editor.shownClassUnchanged());
+    s.editor.sheet[0].maxText = "01000";
+    s.editor.sheet[1].iniText = " 0";
+    QVERIFY(s.editor.shownClassUnchanged());
+    s.editor.sheet[1].iniText = "300";
+    QVERIFY(!s.editor.shownClassUnchanged());
+    s.editor.sheet[1].iniText = "256"; // stored as 0, as loaded
+    QVERIFY(s.editor.shownClassUnchanged());
+    s.editor.fields[FieldOther3] = " ";
+    QVERIFY(!s.editor.shownClassUnchanged());
+}
+
+void TestDiskChanges::classListChangedKeepsOrMovesTheSelection_data()
+{
+    QTest::addColumn<Bytes>("newList");
+    QTest::addColumn<Bytes>("selected");
+    QTest::addColumn<Bytes>("maxStr");
+    QTest::newRow("shown class still listed stays selected")
+        << Bytes("Mage\r\nAnt\r\nBard\r\n") << Bytes("Bard") << Bytes("50");
+    QTest::newRow("shown class gone: the first is selected and loaded")
+        << Bytes("Mage\r\n") << Bytes("Mage") << Bytes("40");
+}
+
+void TestDiskChanges::classListChangedKeepsOrMovesTheSelection()
+{
+    QFETCH(Bytes, newList);
+    QFETCH(Bytes, selected);
+    QFETCH(Bytes, maxStr);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    writeClassFiles(ws, "Ant", BardFields, resetSkills());
+    Watching s;
+    replaceByRename(ws, "Classi.zek", newList);
+    s.person.answerReload(true);
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(s.person.log(),
+             QStringList{QStringLiteral("reload? Classi.zek changed on disk. Reload it?: reload")});
+    QCOMPARE(s.editor.classList.selectedName(), selected);
+    QCOMPARE(s.field(FieldMaxStr), maxStr);
+    QCOMPARE(s.editor.classList.count(),
+             static_cast<int>(std::count(newList.begin(), newList.end(), '\n')));
+}
+
+void TestDiskChanges::skillNamesChangedReloadNames()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    Lines names(SkillCount);
+    names[0] = "Archery";
+    names[1] = "Bowmaking";
+    replaceByRename(ws, "SkillsName.zek", fixture::crlf(names));
+    // Several changes at once make one question.
+    replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldMaxStr, "99"));
+    s.person.answerReload(true);
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    QCOMPARE(s.person.log(),
+             QStringList{QStringLiteral("reload? SkillsName.zek, BardGeneral.zek changed on disk. "
+                                        "Reload it?: reload")});
+    QCOMPARE(s.editor.sheet[1].name, Bytes("Bowmaking"));
+    QCOMPARE(s.field(FieldMaxStr), Bytes("99"));
+    QVERIFY(s.editor.shownClassUnchanged());
+}
+
+// Each writing command checks the files it will write, asks once, and Cancel writes nothing;
+// Overwrite lets it run as always.
+void TestDiskChanges::everyWritingCommandAsksFirst_data()
+{
+    QTest::addColumn<int>("commandIndex");
+    QTest::addColumn<std::string>("changedFile");
+    QTest::addColumn<bool>("overwrite");
+    const struct
+    {
+        const char* name;
+        int command;
+        const char* file;
+    } commands[] = {
+        {"Save this class", 0, "BardSkills.zek"},
+        {"Save skill names", 1, "SkillsName.zek"},
+        {"Add a Class over files that appeared", 2, "NewGeneral.zek"},
+        {"Add a Class, list changed", 2, "Classi.zek"},
+        {"Delete Class", 3, "BardGeneral.zek"},
+        {"Delete All, a class not shown", 4, "MageSkills.zek"},
+    };
+    for (const auto& c : commands) {
+        for (bool overwrite : {false, true}) {
+            QTest::addRow("%s, %s", c.name, overwrite ? "Overwrite" : "Cancel")
+                << c.command << std::string(c.file) << overwrite;
+        }
+    }
+}
+
+void TestDiskChanges::everyWritingCommandAsksFirst()
+{
+    QFETCH(int, commandIndex);
+    const ClassEditor::Command commands[] = {&ClassEditor::saveClass, &ClassEditor::saveSkillNames,
+                                             &ClassEditor::addClass, &ClassEditor::deleteClass,
+                                             &ClassEditor::deleteAllClasses};
+    const ClassEditor::Command command = commands[commandIndex];
+    QFETCH(std::string, changedFile);
+    QFETCH(bool, overwrite);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    // What another program wrote: text, or a skills file that still loads.
+    Bytes otherBytes = "written elsewhere\r\n";
+    if (changedFile.find("Skills.zek") != std::string::npos) {
+        otherBytes.clear();
+        for (int n = 1; n <= SkillCount; ++n)
+            otherBytes += fixture::skillRecord(1, 5, 0, 10);
+    }
+    replaceByRename(ws, changedFile, otherBytes);
+    const QStringList before = workspaceBytes(ws);
+    if (command == &ClassEditor::addClass)
+        s.person.answerPrompt("New");
+    if (command == &ClassEditor::deleteAllClasses)
+        s.person.answerConfirm(true);
+    s.person.answerOverwrite(overwrite);
+    QVERIFY(s.editor.run(command));
+    const QString question = QString::fromStdString(changedFile) +
+                             " was changed by another program since it was loaded. Overwrite it?";
+    QVERIFY2(s.person.log().contains(QStringLiteral("overwrite? ") + question +
+                                     (overwrite ? ": overwrite" : ": cancel")),
+             qPrintable(s.person.log().join(QLatin1Char('\n'))));
+    QCOMPARE(s.person.log().filter(QStringLiteral("overwrite?")).size(), 1);
+    QVERIFY(s.person.allAnswersUsed());
+    if (overwrite)
+        QVERIFY(workspaceBytes(ws) != before);
+    else
+        QCOMPARE(workspaceBytes(ws), before);
+}
+
+void TestDiskChanges::templateFilesCheckedLikeClassFiles()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    ws.write("EditTrig1.zek", "trig one\r\n");
+    Watching s;
+    const std::vector<WorkspaceFile> trig = templateSetFiles(TrigSet);
+    QCOMPARE(trig.size(), size_t(3));
+    QCOMPARE(trig[0].path, std::string("EditTrig1.zek"));
+    s.editor.recordFiles(trig); // as the template editor opens
+    QVERIFY(s.editor.mayWrite(trig));
+    ws.write("EditTrig3.zek", "appeared\r\n");
+    s.person.answerOverwrite(false);
+    QVERIFY(!s.editor.mayWrite(trig));
+    QCOMPARE(s.person.log(), QStringList{QStringLiteral(
+                                 "overwrite? EditTrig3.zek was changed by another program since "
+                                 "it was loaded. Overwrite it?: cancel")});
+}
+
+// The command-line tool reads once and writes once: its editor asks nothing.
+void TestDiskChanges::withoutWatchingNothingIsAsked()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    EditorSession s;
+    s.start();
+    replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldMaxStr, "99"));
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    s.editor.run(&ClassEditor::saveClass);
+    QCOMPARE(s.person.log(), QStringList());
+    QCOMPARE(ws.read("BardGeneral.zek"), fixture::crlf(BardFields));
+}
+
+// A FIFO put in place of a class file would block a reader forever: it is noticed as a change and
+// the save asks first, but nothing opens it.
+void TestDiskChanges::fifoInPlaceOfAClassFileIsNotRead()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    QVERIFY(QFile::remove(QString::fromStdString(ws.filePath("BardSkills.zek"))));
+    QCOMPARE(::mkfifo(ws.filePath("BardSkills.zek").c_str(), 0600), 0);
+    s.person.answerOverwrite(false);
+    QVERIFY(s.editor.run(&ClassEditor::saveClass));
+    QCOMPARE(s.person.log(),
+             QStringList{QStringLiteral("overwrite? BardSkills.zek was changed by another program "
+                                        "since it was loaded. Overwrite it?: cancel")});
+}
+
+void TestDiskChanges::helpFallsBackToTheInstalledGuide()
+{
+    TempWorkspace ws;
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const std::vector<std::string> installed{first.path().toStdString(),
+                                             second.path().toStdString()};
+    QCOMPARE(helpfiles::fileToShow("enhelp.txt", installed), Bytes("enhelp.txt")); // none at all
+    QFile guide(second.filePath(QStringLiteral("enhelp.txt")));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    QCOMPARE(helpfiles::fileToShow("enhelp.txt", installed),
+             second.filePath(QStringLiteral("enhelp.txt")).toStdString());
+    QCOMPARE(helpfiles::fileToShow("ithelp.txt", installed), Bytes("ithelp.txt"));
+    ws.write("enhelp.txt", "");
+    QCOMPARE(helpfiles::fileToShow("enhelp.txt", installed), Bytes("enhelp.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestDiskChanges)
+#include "tst_diskchanges.moc"

@@ -156,9 +156,8 @@ void TestMainWindowKeys::menuLettersDoNotClash()
             QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
             letters += letter;
         }
-        // The File menu keeps O and R for opening folders.
         if (menu == top.at(0))
-            QVERIFY(!letters.contains(QLatin1Char('O')) && !letters.contains(QLatin1Char('R')));
+            QCOMPARE(letters, QStringLiteral("ORE")); // Open Folder, Open Recent, Exit
     }
     QStringList help;
     for (QAction* item : top.at(1)->menu()->actions())

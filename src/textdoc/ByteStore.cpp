@@ -14,21 +14,23 @@ char* ByteStore::room(std::size_t count)
     // Growing by half again keeps a file that is longer than it said from being copied per chunk.
     if (spare() < count)
         moveTo(std::max(size_ + count, capacity_ + capacity_ / 2));
-    return data_.get() + size_;
+    return data_ + size_;
 }
 
 void ByteStore::clear()
 {
-    data_.reset();
+    freeLarge(data_, capacity_);
+    data_ = nullptr;
     size_ = 0;
     capacity_ = 0;
 }
 
 void ByteStore::moveTo(std::size_t capacity)
 {
-    std::unique_ptr<char, Free> bigger(static_cast<char*>(allocateLarge(capacity)));
+    auto* bigger = static_cast<char*>(allocateLarge(capacity));
     if (size_ > 0)
-        std::memcpy(bigger.get(), data_.get(), size_);
-    data_ = std::move(bigger);
+        std::memcpy(bigger, data_, size_);
+    freeLarge(data_, capacity_);
+    data_ = bigger;
     capacity_ = capacity;
 }

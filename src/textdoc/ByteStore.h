@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 #include "LargeAllocator.h"
 
@@ -11,7 +10,12 @@
 class ByteStore
 {
 public:
-    const char* data() const { return data_.get(); }
+    ByteStore() = default;
+    ~ByteStore() { clear(); }
+    ByteStore(const ByteStore&) = delete;
+    ByteStore& operator=(const ByteStore&) = delete;
+
+    const char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
     // Makes room for `count` more bytes without spare, for a size known in advance.
@@ -25,11 +29,7 @@ public:
 private:
     void moveTo(std::size_t capacity);
 
-    struct Free
-    {
-        void operator()(char* block) const noexcept { freeLarge(block); }
-    };
-    std::unique_ptr<char, Free> data_;
+    char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -12,7 +12,6 @@
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
 #include "textbox/MemoBox.h"
-#include "textdoc/LargeAllocator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,7 +118,7 @@ int viewer(const char* file)
 }
 
 // The open of a large file as the viewer does it: to the first paint, and on to the whole file
-// read, with the box's large blocks mapped in huge pages or taken from the ordinary heap.
+// read.
 int load(const char* file)
 {
     DialogParams params;
@@ -149,16 +148,13 @@ int editor(const char* file)
 
 int main(int argc, char** argv)
 {
-    const bool plainHeap = argc == 4 && std::strcmp(argv[3], "--ordinary-heap") == 0;
-    const bool known = std::strcmp(argv[1], "viewer") == 0 || std::strcmp(argv[1], "editor") == 0 ||
-                       std::strcmp(argv[1], "load") == 0;
-    if ((argc != 3 && !plainHeap) || !known) {
-        std::fprintf(stderr,
-                     "usage: skillwright-bench-viewer viewer|editor|load FILE [--ordinary-heap]\n");
+    const bool known =
+        argc == 3 && (std::strcmp(argv[1], "viewer") == 0 || std::strcmp(argv[1], "editor") == 0 ||
+                      std::strcmp(argv[1], "load") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor|load FILE\n");
         return 2;
     }
-    if (plainHeap)
-        useOrdinaryHeapForLargeBlocks();
     QApplication app(argc, argv);
     if (std::strcmp(argv[1], "load") == 0)
         return load(argv[2]);

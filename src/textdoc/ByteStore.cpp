@@ -1,7 +1,8 @@
 #include "ByteStore.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 void ByteStore::reserveMore(std::size_t count)
 {
@@ -19,7 +20,7 @@ char* ByteStore::room(std::size_t count)
 
 void ByteStore::clear()
 {
-    freeLarge(data_, capacity_);
+    std::free(data_);
     data_ = nullptr;
     size_ = 0;
     capacity_ = 0;
@@ -27,10 +28,10 @@ void ByteStore::clear()
 
 void ByteStore::moveTo(std::size_t capacity)
 {
-    auto* bigger = static_cast<char*>(allocateLarge(capacity));
-    if (size_ > 0)
-        std::memcpy(bigger, data_, size_);
-    freeLarge(data_, capacity_);
+    // The C library grows a large block by remapping its pages, not by copying them.
+    auto* bigger = static_cast<char*>(std::realloc(data_, capacity == 0 ? 1 : capacity));
+    if (bigger == nullptr)
+        throw std::bad_alloc();
     data_ = bigger;
     capacity_ = capacity;
 }

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "LargeAllocator.h"
-
 // A growable run of bytes that is never initialised before it is filled, so that reading a large
 // file into it touches each byte once. Whatever points into it keeps an offset, not a pointer:
 // growing may move it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ByteStore.h"
-#include "LargeAllocator.h"
 #include "MemoPosition.h"
 #include "core/Bytes.h"
 
@@ -27,7 +26,7 @@ public:
 
         bool edited() const { return length == Edited; }
     };
-    using RowVector = std::vector<Row, LargeAllocator<Row>>;
+    using RowVector = std::vector<Row>;
 
     // Rows out of the table (an undo step's side, new rows on their way in), each edited row
     // numbering its text in `texts`.

@@ -117,6 +117,23 @@ int viewer(const char* file)
     return 0;
 }
 
+// The open of a large file as the viewer does it: to the first paint, and on to the whole file
+// read.
+int load(const char* file)
+{
+    DialogParams params;
+    params.ViewerFile = file;
+    std::unique_ptr<TextViewer> dialog;
+    QElapsedTimer clock;
+    clock.start();
+    const double open =
+        openToFirstPaint<TextViewer>(dialog, [&] { return new TextViewer(params); });
+    while (dialog->Memo1->isLoading())
+        QApplication::processEvents();
+    std::printf("%.4f %.4f %ld\n", open, clock.nsecsElapsed() / 1e9, peakKb());
+    return 0;
+}
+
 int editor(const char* file)
 {
     DialogParams params;
@@ -131,10 +148,15 @@ int editor(const char* file)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "viewer") != 0 && std::strcmp(argv[1], "editor") != 0)) {
-        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor FILE\n");
+    const bool known =
+        argc == 3 && (std::strcmp(argv[1], "viewer") == 0 || std::strcmp(argv[1], "editor") == 0 ||
+                      std::strcmp(argv[1], "load") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor|load FILE\n");
         return 2;
     }
     QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "load") == 0)
+        return load(argv[2]);
     return std::strcmp(argv[1], "viewer") == 0 ? viewer(argv[2]) : editor(argv[2]);
 }

@@ -142,7 +142,7 @@ void TestAboutBox::everyEndingReturnsOk()
     });
 
     QCOMPARE(box.exec(), int(ModalOk));
-    QCOMPARE(person.seen(), QStringList{"TForm3"});
+    QCOMPARE(person.seen(), QStringList{"AboutBox"});
 }
 
 QTEST_MAIN(TestAboutBox)

@@ -189,7 +189,7 @@ void TestTextViewer::helpIsShownAgainUntilOk()
     showHelpViewer(params, "ithelp.txt", nullptr);
 
     QCOMPARE(params.ViewerFile, Bytes("ithelp.txt"));
-    QCOMPARE(person.seen(), (QStringList{"TForm5", "TForm5", "QFileDialog", "TForm5"}));
+    QCOMPARE(person.seen(), (QStringList{"TextViewer", "TextViewer", "QFileDialog", "TextViewer"}));
     QCOMPARE(person.unexpected(), 0);
     const QString original = QStringLiteral("Welcome\n\nPress OK to close.\n");
     QCOMPARE(textsSeen, (QStringList{original, original + "first edit\n",
@@ -228,7 +228,7 @@ void TestTextViewer::scriptViewerEndsWithAnyShowing()
     showScriptViewer(params, nullptr);
 
     QCOMPARE(person.stepsLeft(), 0);
-    QCOMPARE(person.seen().join(u' '), action == 2 ? "TForm5 QFileDialog" : "TForm5");
+    QCOMPARE(person.seen().join(u' '), action == 2 ? "TextViewer QFileDialog" : "TextViewer");
     if (action == 2)
         QCOMPARE(folder.read("copy.txt"), Bytes("[SKILLCLASS]\r\n"));
 }
@@ -244,7 +244,7 @@ void TestTextViewer::missingFileOpensEmptyWithoutMessage()
         clickOk(window);
     });
     showHelpViewer(params, "ithelp.txt", nullptr);
-    QCOMPARE(person.seen(), QStringList{"TForm5"});
+    QCOMPARE(person.seen(), QStringList{"TextViewer"});
     QCOMPARE(text, QString());
 }
 
@@ -259,7 +259,7 @@ void TestTextViewer::unreadableFileShowsErrorAndStillOpens()
 
     showScriptViewer(params, nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TForm5"}));
+    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TextViewer"}));
     QVERIFY2(message.endsWith(u'.') && message.size() > 1, qPrintable(message));
 }
 
@@ -324,8 +324,8 @@ void TestTextViewer::secondSaveAsAsksBeforeOverwriting()
 
     showHelpViewer(params, "enhelp.txt", nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"TForm5", "QFileDialog", "TForm5", "QFileDialog",
-                                         "QMessageBox", "TForm5"}));
+    QCOMPARE(person.seen(), (QStringList{"TextViewer", "QFileDialog", "TextViewer", "QFileDialog",
+                                         "QMessageBox", "TextViewer"}));
     QVERIFY2(question.contains(QStringLiteral("copy.txt")), qPrintable(question));
     QCOMPARE(folder.read("copy.txt"), Bytes("a\r\nb\r\n"));
 }
@@ -374,7 +374,7 @@ void TestTextViewer::failedSaveShowsTheErrorBoxAndStillEndsWithAll()
     TextViewer viewer(params);
     result = viewer.exec();
 
-    QCOMPARE(person.seen(), (QStringList{"TForm5", "QFileDialog", "QMessageBox"}));
+    QCOMPARE(person.seen(), (QStringList{"TextViewer", "QFileDialog", "QMessageBox"}));
     QCOMPARE(result, int(ModalAll));
     QCOMPARE(message, QString::fromStdString(ioErrorMessage(iocode::InvalidFilename)));
 }
@@ -422,7 +422,7 @@ void TestTextViewer::keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp()
 
     showHelpViewer(params, "enhelp.txt", nullptr);
 
-    QCOMPARE(person.seen(), QStringList{"TForm5"});
+    QCOMPARE(person.seen(), QStringList{"TextViewer"});
     QCOMPARE(person.unexpected(), 0);
     QCOMPARE(visited, (QStringList{"Memo1", "BBSaveAs", "BBOk", "Memo1", "BBOk"}));
 }

@@ -179,7 +179,7 @@ void TestTemplateEditor::okWritesTheBoxesBackLineForLine()
 
     openTemplateEditor(TrigSet, params, nullptr);
 
-    QCOMPARE(person.seen(), QStringList{"TForm1"});
+    QCOMPARE(person.seen(), QStringList{"TemplateEditor"});
     QCOMPARE(folder.read("EditTrig1.zek"),
              Bytes("[TRIG $$zek&&triggernumber$$]\r\n\r\nON=@Login\r\n"));
     QCOMPARE(folder.read("EditTrig2.zek"),
@@ -224,7 +224,7 @@ void TestTemplateEditor::endingWithoutOkWritesNothing()
     openTemplateEditor(SkillClassSet, params, nullptr);
     openTemplateEditor(SkillClassSet, params, nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"TForm1", "TForm1"}));
+    QCOMPARE(person.seen(), (QStringList{"TemplateEditor", "TemplateEditor"}));
     QCOMPARE(reopened, QStringLiteral("kept\n"));
     QCOMPARE(folder.entries(), QStringList{"EditSkillClass1.zek"});
     QCOMPARE(folder.read("EditSkillClass1.zek"), Bytes("kept"));
@@ -244,7 +244,7 @@ void TestTemplateEditor::okOnAMissingSetCreatesThreeEmptyFiles()
 
     openTemplateEditor(PlotItemSet, params, nullptr);
 
-    QCOMPARE(person.seen(), QStringList{"TForm1"}); // no message about the missing files
+    QCOMPARE(person.seen(), QStringList{"TemplateEditor"}); // no message about the missing files
     QCOMPARE(boxes, (QStringList{QString(), QString(), QString()}));
     QCOMPARE(folder.entries(),
              (QStringList{"EditPlotItem1.zek", "EditPlotItem2.zek", "EditPlotItem3.zek"}));
@@ -272,7 +272,7 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
 
     openTemplateEditor(SkillClassSet, params, nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"TForm1", "QMessageBox"}));
+    QCOMPARE(person.seen(), (QStringList{"TemplateEditor", "QMessageBox"}));
     QCOMPARE(person.unexpected(), 0);
     QCOMPARE(message, QStringLiteral("Invalid filename."));
     QCOMPARE(folder.read("EditSkillClass1.zek"), Bytes("one\r\n"));
@@ -298,7 +298,7 @@ void TestTemplateEditor::failingReadShowsTheErrorAndStillOpens()
 
     openTemplateEditor(TrigSet, params, nullptr);
 
-    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TForm1"}));
+    QCOMPARE(person.seen(), (QStringList{"QMessageBox", "TemplateEditor"}));
     QVERIFY2(message.startsWith(QStringLiteral("I/O error ")) && message.endsWith(u'.'),
              qPrintable(message));
     // Loading stopped at the failing file: the first box is filled, the third never read.
@@ -353,7 +353,7 @@ void TestTemplateEditor::keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab()
 
     openTemplateEditor(TrigSet, params, nullptr);
 
-    QCOMPARE(person.seen(), QStringList{"TForm1"});
+    QCOMPARE(person.seen(), QStringList{"TemplateEditor"});
     QCOMPARE(visited, (QStringList{"Memo2", "Memo3", "BBOk", "BBCancel", "Memo3", "Memo3"}));
     QCOMPARE(folder.read("EditTrig1.zek"), Bytes());
     QCOMPARE(folder.read("EditTrig2.zek"), Bytes());

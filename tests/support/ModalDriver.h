@@ -27,7 +27,7 @@ public:
     ModalDriver& then(Step step);
 
     int stepsLeft() const { return static_cast<int>(steps_.size()); }
-    // Class names of the windows met, in order ("TForm5", "QFileDialog", ...).
+    // Class names of the windows met, in order ("TextViewer", "QFileDialog", ...).
     const QStringList& seen() const { return seen_; }
     // The same, with a message box's text after its class name ("QMessageBox: No").
     const QStringList& seenWithText() const { return seenWithText_; }

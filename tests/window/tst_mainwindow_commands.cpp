@@ -255,7 +255,7 @@ void TestMainWindowCommands::firstActivationHappensOnce()
 void TestMainWindowCommands::finishScript()
 {
     // The script ends in the text viewer showing roravad_tmp.txt.
-    QCOMPARE(person_->seenWithText().value(0), QStringLiteral("TForm5"));
+    QCOMPARE(person_->seenWithText().value(0), QStringLiteral("TextViewer"));
     QCOMPARE(params_->ViewerFile, Bytes("roravad_tmp.txt"));
     QCOMPARE(
         ws_->read("roravad_tmp.txt"),
@@ -369,7 +369,7 @@ void TestMainWindowCommands::addAClass()
         QCOMPARE(classBox()->currentText(), QStringLiteral("mage"));
         return;
     }
-    QCOMPARE(person_->seenWithText(), QStringList{"TForm4"});
+    QCOMPARE(person_->seenWithText(), QStringList{"ClassNamePrompt"});
     QCOMPARE(classBoxEntries().size(), 3);
     QCOMPARE(classBox()->currentText(), name);
     QCOMPARE(classBoxEntries().indexOf(name), classBox()->currentIndex());
@@ -386,7 +386,7 @@ void TestMainWindowCommands::addAClassCancelledChangesNothing()
     QTest::keyClicks(edit("EMaxSkill1"), "5");
     person_->then(step::escape);
     QTest::mouseClick(button("BBAddAClass"), Qt::LeftButton);
-    QCOMPARE(person_->seenWithText(), QStringList{"TForm4"});
+    QCOMPARE(person_->seenWithText(), QStringList{"ClassNamePrompt"});
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("5111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
     QCOMPARE(params_->NewClassName, Bytes());

@@ -22,6 +22,12 @@ void showPlainMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
+void showInformationBox(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 void showIoErrorBox(QWidget* parent, const EInOutError& error)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(),

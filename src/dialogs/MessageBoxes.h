@@ -14,6 +14,9 @@ QString applicationTitle();
 // A plain modal message box with one OK button, titled with the application's title.
 void showPlainMessage(QWidget* parent, const QString& text);
 
+// An information box with one OK button, titled with the application's title.
+void showInformationBox(QWidget* parent, const QString& text);
+
 // The error box for a failed file operation: error icon, the code's text and a full stop.
 void showIoErrorBox(QWidget* parent, const EInOutError& error);
 

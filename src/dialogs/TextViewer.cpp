@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -78,6 +79,12 @@ void TextViewer::createControls()
 
 void TextViewer::loadText(const DialogParams& params)
 {
+    const QString name = QFileInfo(cp1252::toUnicode(params.ViewerFile)).fileName();
+    connect(Memo1, &MemoBox::loadedFileChanged, this, [this, name] {
+        showInformationBox(this, tr("%1 changed while it was being read; the viewer shows what "
+                                    "was read.")
+                                     .arg(name));
+    });
     try {
         // A script of many classes shows its first lines at once, the rest follows.
         Memo1->appendFileInSlices(

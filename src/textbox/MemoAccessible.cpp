@@ -148,6 +148,7 @@ MemoBox* MemoAccessible::box() const
 
 const MemoDocument& MemoAccessible::document() const
 {
+    box()->finishLoading(); // offsets count through the whole file, not the part read so far
     return box()->document();
 }
 

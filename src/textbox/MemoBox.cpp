@@ -4,13 +4,16 @@
 #include "MemoHighlighter.h"
 
 #include "core/IoError.h"
+#include "textdoc/MemoText.h"
 #include "textdoc/MemoWords.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -22,6 +25,9 @@ namespace {
 
 // The space between the frame and the text, as in the standard text boxes.
 constexpr qreal Margin = 4;
+// The position mark stands in the right margin.
+constexpr qreal PositionMarkWidth = 2;
+constexpr qreal MinimumMarkHeight = 6;
 constexpr int WheelLines = 3;
 // What a box loading in slices reads at once before it is shown, and then per turn of the event
 // loop: a screen's worth is in the first, and a slice keeps the box responsive.
@@ -29,6 +35,22 @@ constexpr std::size_t FirstSlice = std::size_t(4) << 20;
 constexpr std::size_t Slice = std::size_t(16) << 20;
 // How much of a long row around the caret input methods see.
 constexpr qsizetype SurroundingReach = 1024;
+
+// Ctrl+Y redoes too, as on KDE and Windows, where the standard key is Ctrl+Shift+Z.
+bool isCtrlY(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier;
+}
+
+// A typed text that goes into the box: a character outside the first plane comes as a pair of
+// surrogates, neither of which is printable on its own.
+bool isPrintable(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char32_t first = text.toUcs4().value(0);
+    return QChar::isPrint(first);
+}
 
 } // namespace
 
@@ -44,6 +66,9 @@ MemoBox::MemoBox(const QString& objectName, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    clock_.start();
     layout_.setFont(font());
     layout_.setWidth(textArea().width());
 }
@@ -90,6 +115,9 @@ void MemoBox::loadSlice(std::size_t bytes)
     refreshRowsFrom(lastRow);
     if (!done)
         QTimer::singleShot(0, this, [this] { readOn(Slice); });
+    else if (document_.changedWhileAppending())
+        // Told after the command that read the rest has finished, not in the middle of it.
+        QTimer::singleShot(0, this, [this] { emit loadedFileChanged(); });
 }
 
 void MemoBox::readOn(std::size_t bytes)
@@ -139,7 +167,21 @@ void MemoBox::setCursorPosition(MemoPosition position, bool keepAnchor)
 
 void MemoBox::insertPlainText(const QString& text)
 {
+    takeInWholeSelection();
     edit(selectionStart(), selectionEnd(), text);
+}
+
+void MemoBox::takeInWholeSelection()
+{
+    if (!isLoading() || !hasSelection())
+        return;
+    // The last row of a box still loading is a stand-in for the rest of the file: a selection
+    // that reaches it reaches the file's end.
+    const MemoPosition loadedEnd = document_.end();
+    if (selectionEnd() != loadedEnd)
+        return;
+    finishLoading();
+    (cursor_ == loadedEnd ? cursor_ : anchor_) = document_.end();
 }
 
 void MemoBox::replaceText(MemoPosition from, MemoPosition to, const QString& text)
@@ -358,7 +400,7 @@ bool MemoBox::editByKey(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo)) {
         undo();
-    } else if (event->matches(QKeySequence::Redo)) {
+    } else if (event->matches(QKeySequence::Redo) || isCtrlY(event)) {
         redo();
     } else if (event->matches(QKeySequence::Cut)) {
         cut();
@@ -379,6 +421,8 @@ bool MemoBox::editByKey(QKeyEvent* event)
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
                event->matches(QKeySequence::InsertLineSeparator)) {
         edit(selectionStart(), selectionEnd(), QStringLiteral("\n"));
+    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwrite_);
     } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         popUpContextMenu(caretPoint()); // the menu key of keyboards without one
     } else if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
@@ -392,19 +436,41 @@ bool MemoBox::editByKey(QKeyEvent* event)
 
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
-    if (moveByKey(event) || editByKey(event)) {
+    takeInWholeSelection();
+    const bool selecting = event->modifiers() & Qt::ShiftModifier;
+    if (moveByKey(event)) {
+        if (selecting)
+            offerPrimarySelection();
+        event->accept();
+        return;
+    }
+    if (editByKey(event)) {
         event->accept();
         return;
     }
     const QString text = event->text();
-    const bool printable = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t') &&
+    const bool printable = (isPrintable(text) || text == QStringLiteral("\t")) &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (printable) {
-        edit(selectionStart(), selectionEnd(), text, MemoEditKind::Typing);
+        typeText(text);
         event->accept();
         return;
     }
     event->ignore(); // Escape and the dialog's own keys go on to the dialog
+}
+
+void MemoBox::typeText(const QString& text)
+{
+    MemoPosition to = selectionEnd();
+    if (overwrite_ && !hasSelection() && to.column < document_.rowLength(to.row))
+        to = nextCharacter(to); // a typed character takes the place of the one after the caret
+    edit(selectionStart(), to, text, overwrite_ ? MemoEditKind::Overwrite : MemoEditKind::Typing);
+}
+
+void MemoBox::setOverwriteMode(bool overwrite)
+{
+    overwrite_ = overwrite;
+    restartBlink();
 }
 
 bool MemoBox::event(QEvent* event)
@@ -416,8 +482,8 @@ bool MemoBox::event(QEvent* event)
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
             key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
             key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
-            (!text.isEmpty() && text.at(0).isPrint() &&
-             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+            isCtrlY(key) ||
+            (isPrintable(text) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
             event->accept();
             return true;
         }
@@ -484,29 +550,71 @@ void MemoBox::redo()
 
 void MemoBox::cut()
 {
+    takeInWholeSelection();
     if (!hasSelection())
         return;
     copy();
     edit(selectionStart(), selectionEnd(), QString());
 }
 
-void MemoBox::copy() const
+void MemoBox::copy()
 {
+    takeInWholeSelection();
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setMimeData(mimeDataOf(selectedText()));
 }
 
 void MemoBox::paste()
 {
-    const QString text = QGuiApplication::clipboard()->text();
+    takeInWholeSelection();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString text = data ? textOf(*data) : QString();
     if (!text.isEmpty())
         edit(selectionStart(), selectionEnd(), text);
 }
 
 void MemoBox::selectAll()
 {
+    finishLoading(); // all of the file, not the part read so far
     anchor_ = {};
     moveCursor(document_.end(), true);
+    offerPrimarySelection();
+}
+
+QMimeData* MemoBox::mimeDataOf(const QString& text)
+{
+    auto* data = new QMimeData;
+    QString plain = text;
+    plain.replace(QChar(LoneLineFeedMark), QLatin1Char('\n'));
+    data->setText(plain);
+    if (plain != text)
+        data->setData(MimeType, text.toUtf8());
+    return data;
+}
+
+QString MemoBox::textOf(const QMimeData& data)
+{
+    // From a box of this program, lone LFs stay characters of their row.
+    if (data.hasFormat(MimeType))
+        return QString::fromUtf8(data.data(MimeType));
+    return data.text();
+}
+
+void MemoBox::offerPrimarySelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(mimeDataOf(selectedText()), QClipboard::Selection);
+}
+
+void MemoBox::pastePrimarySelection(MemoPosition at)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    const QString text = data ? textOf(*data) : QString();
+    if (text.isEmpty())
+        return;
+    moveCursor(at, false);
+    edit(at, at, text);
 }
 
 void MemoBox::paintEvent(QPaintEvent*)
@@ -519,11 +627,40 @@ void MemoBox::paintEvent(QPaintEvent*)
     state.selectionEnd = selectionEnd();
     state.cursor = cursor_;
     state.cursorShown = blinkOn_ && hasFocus();
+    state.blockCursor = overwrite_ && !hasSelection();
+    state.dropCursor = drop_;
     state.palette = palette();
     if (!isEnabled())
         state.palette.setCurrentColorGroup(QPalette::Disabled);
     layout_.draw(painter, top_, textArea(), state);
     layout_.trimAround(top_.row);
+    drawPositionMark(painter);
+}
+
+// A thin mark in the right margin of a text longer than the box: where the lines on screen lie
+// in the whole text, as a scroll bar's handle would say, without a scroll bar's room. Rows are
+// counted as the text's length, a part of a row by its share of the row's characters, so a
+// single long row shows too, and nothing costs more than the lines on screen.
+void MemoBox::drawPositionMark(QPainter& painter)
+{
+    MemoLine bottom = top_;
+    const bool moreBelow = layout_.move(bottom, visibleLines()) == visibleLines();
+    const MemoPosition first = layout_.startOf(top_);
+    if (first == MemoPosition{} && !moreBelow && !isLoading())
+        return;
+    const qreal rows = qreal(document_.rowCount());
+    const auto share = [this, rows](MemoPosition at) {
+        const qsizetype length = document_.rowLength(at.row);
+        return (qreal(at.row) + (length > 0 ? qreal(at.column) / length : 0)) / rows;
+    };
+    const qreal height = viewport()->height();
+    const qreal from = share(first) * height;
+    const qreal to = moreBelow ? share(layout_.startOf(bottom)) * height : height;
+    const qreal top = std::min(from, height - MinimumMarkHeight);
+    painter.setClipping(false);
+    painter.fillRect(QRectF(viewport()->width() - PositionMarkWidth - 1, top, PositionMarkWidth,
+                            std::max(to - top, MinimumMarkHeight)),
+                     palette().color(QPalette::Mid));
 }
 
 void MemoBox::resizeEvent(QResizeEvent* event)
@@ -548,10 +685,43 @@ void MemoBox::changeEvent(QEvent* event)
 
 void MemoBox::mousePressEvent(QMouseEvent* event)
 {
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pastePrimarySelection(positionAt(point));
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     wantedX_ = -1;
-    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool tripleClick = doubleClickTime_ >= 0 &&
+                             clock_.elapsed() - doubleClickTime_ <=
+                                 QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                             (point - doubleClickPoint_).manhattanLength() <=
+                                 QGuiApplication::styleHints()->startDragDistance();
+    doubleClickTime_ = -1;
+    const MemoPosition at = positionAt(point);
+    if (tripleClick && !shift) {
+        selectRow(at);
+        return;
+    }
+    if (!shift && hasSelection() && selectionStart() <= at && at < selectionEnd()) {
+        dragStart_ = point; // a drag of the selection, or a click once the button is let go
+        return;
+    }
+    moveCursor(at, shift);
+}
+
+void MemoBox::selectRow(MemoPosition at)
+{
+    // The row with its line break, as the standard boxes select a block.
+    anchor_ = {at.row, 0};
+    const bool last = at.row + 1 >= document_.rowCount();
+    moveCursor(last ? MemoPosition{at.row, document_.rowLength(at.row)}
+                    : MemoPosition{at.row + 1, 0},
+               true);
+    offerPrimarySelection();
 }
 
 void MemoBox::mouseMoveEvent(QMouseEvent* event)
@@ -559,6 +729,12 @@ void MemoBox::mouseMoveEvent(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint point = event->position().toPoint();
+    if (dragStart_) {
+        if ((point - *dragStart_).manhattanLength() >=
+            QGuiApplication::styleHints()->startDragDistance())
+            startDrag();
+        return;
+    }
     // Dragging past the top or bottom edge scrolls the text along.
     if (point.y() < 0)
         scrollBy(-1);
@@ -570,6 +746,86 @@ void MemoBox::mouseMoveEvent(QMouseEvent* event)
 void MemoBox::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (dragStart_) { // pressed in the selection and let go without a drag: a plain click
+        dragStart_.reset();
+        moveCursor(positionAt(event->position().toPoint()), false);
+        return;
+    }
+    offerPrimarySelection();
+}
+
+void MemoBox::startDrag()
+{
+    dragStart_.reset();
+    takeInWholeSelection();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeDataOf(selectedText()));
+    dragging_ = true;
+    movedWithin_ = false;
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    dragging_ = false;
+    // Dropped into another program as a move: the text left this box. A move within the box
+    // did its own moving.
+    if (action == Qt::MoveAction && !movedWithin_ && hasSelection())
+        edit(selectionStart(), selectionEnd(), QString());
+}
+
+void MemoBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasText() && !event->mimeData()->hasFormat(MimeType)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void MemoBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    drop_ = positionAt(event->position().toPoint());
+    const bool ownSelection = dragging_ && selectionStart() <= *drop_ && *drop_ <= selectionEnd();
+    if (ownSelection)
+        event->ignore(); // into itself: nowhere to go
+    else
+        event->acceptProposedAction();
+    viewport()->update();
+}
+
+void MemoBox::dragLeaveEvent(QDragLeaveEvent*)
+{
+    drop_.reset();
+    viewport()->update();
+}
+
+void MemoBox::dropEvent(QDropEvent* event)
+{
+    drop_.reset();
+    const MemoPosition at = positionAt(event->position().toPoint());
+    const QString text = textOf(*event->mimeData());
+    const bool within = dragging_ && event->source() == this;
+    if (text.isEmpty() || (within && selectionStart() <= at && at <= selectionEnd())) {
+        event->ignore();
+        viewport()->update();
+        return;
+    }
+    if (within && event->dropAction() == Qt::MoveAction) {
+        movedWithin_ = true;
+        const MemoPosition from = selectionStart();
+        const MemoPosition to = selectionEnd();
+        // The later place first, so that the earlier one stays where it is.
+        if (at < from) {
+            edit(from, to, QString());
+            edit(at, at, text);
+        } else {
+            edit(at, at, text);
+            edit(from, to, QString());
+        }
+    } else {
+        edit(at, at, text);
+    }
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -580,6 +836,9 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
     const MemoColumns word = memoWordAt(document_, at);
     anchor_ = {at.row, word.start};
     moveCursor({at.row, word.end}, true);
+    offerPrimarySelection();
+    doubleClickTime_ = clock_.elapsed();
+    doubleClickPoint_ = event->position().toPoint();
 }
 
 void MemoBox::wheelEvent(QWheelEvent* event)
@@ -681,6 +940,7 @@ void MemoBox::timerEvent(QTimerEvent* event)
 
 void MemoBox::inputMethodEvent(QInputMethodEvent* event)
 {
+    takeInWholeSelection();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         MemoPosition from = selectionStart();
         MemoPosition to = selectionEnd();

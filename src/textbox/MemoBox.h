@@ -5,13 +5,16 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EInOutError;
 class MemoHighlighter;
 class QMenu;
+class QMimeData;
 
 // The program's multi-line text box: editable, long lines wrapped at its right edge, no scroll
 // bars. It opens a file of any size at once: the text stays the bytes read (model/MemoDocument)
@@ -74,11 +77,21 @@ public:
 
     QMenu* createStandardContextMenu();
 
+    // Insert toggles it: typed characters replace the ones after the caret, which is a block.
+    bool overwriteMode() const { return overwrite_; }
+    void setOverwriteMode(bool overwrite);
+
+    // What the clipboard, the primary selection and a drag carry of a selection: the text with
+    // lone LFs as LFs for other programs, and as the box holds it for a box of this program.
+    static QMimeData* mimeDataOf(const QString& text);
+    static QString textOf(const QMimeData& data);
+    static inline const QString MimeType = QStringLiteral("application/x-skillwright-memo-text");
+
 public slots:
     void undo();
     void redo();
     void cut();
-    void copy() const;
+    void copy();
     void paste();
     void selectAll();
 
@@ -86,6 +99,8 @@ signals:
     void textChanged();
     void cursorPositionChanged();
     void selectionChanged();
+    // A file loading in slices grew or shrank while it was read: the box holds what was read.
+    void loadedFileChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -98,6 +113,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -126,6 +145,15 @@ private:
     void scrollBy(int lines);
     void keepLastLineAtBottom();
     void restartBlink();
+    void typeText(const QString& text);
+    // A selection that reaches the end of a file still loading reaches the file's end: the rest
+    // is read first.
+    void takeInWholeSelection();
+    void selectRow(MemoPosition at);
+    void startDrag();
+    void offerPrimarySelection();
+    void pastePrimarySelection(MemoPosition at);
+    void drawPositionMark(QPainter& painter);
     void loadSlice(std::size_t bytes);
     // Reads up to `bytes` more of a file loading in slices; a failure goes to loadFailed_.
     void readOn(std::size_t bytes);
@@ -159,4 +187,14 @@ private:
     std::function<void(const EInOutError&)> loadFailed_;
     MemoPosition announcedSelectionStart_;
     MemoPosition announcedSelectionEnd_;
+    bool overwrite_ = false;
+    // A triple click is a press soon after a double click, near it.
+    QPoint doubleClickPoint_;
+    qint64 doubleClickTime_ = -1;
+    // A press inside the selection may start a drag of it; where, or null.
+    std::optional<QPoint> dragStart_;
+    bool dragging_ = false;    // a drag from this box is under way
+    bool movedWithin_ = false; // that drag was dropped into this box as a move
+    QElapsedTimer clock_;
+    std::optional<MemoPosition> drop_; // where a drag over the box would drop
 };

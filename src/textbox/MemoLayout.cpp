@@ -406,11 +406,38 @@ void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPo
         drawSelectedBreak(painter, layout, origin, state);
     layout.draw(&painter, origin, selectionFormats(row, segment, state), area);
     drawLineFeedMarks(painter, layout, origin, area, QColor(150, 150, 150));
+    const auto inSegment = [&](MemoPosition at) {
+        return at.row == row.index && at.column >= start &&
+               (at.column < row.segmentEnd(segment) || lastSegment);
+    };
     const MemoPosition cursor = state.cursor;
-    if (state.cursorShown && cursor.row == row.index && cursor.column >= start &&
-        (cursor.column < row.segmentEnd(segment) || lastSegment))
-        layout.drawCursor(&painter, origin,
-                          static_cast<int>(cursor.column - start) + composing(cursor), 1);
+    if (state.cursorShown && inSegment(cursor)) {
+        const int at = static_cast<int>(cursor.column - start) + composing(cursor);
+        if (state.blockCursor)
+            drawBlockCursor(painter, layout, origin, at);
+        else
+            layout.drawCursor(&painter, origin, at, 1);
+    }
+    if (state.dropCursor && inSegment(*state.dropCursor))
+        layout.drawCursor(&painter, origin, static_cast<int>(state.dropCursor->column - start), 2);
+}
+
+// Over the character after the caret, its colours turned round, as the standard boxes draw it.
+void MemoLayout::drawBlockCursor(QPainter& painter, QTextLayout& layout, QPointF origin, int at)
+{
+    const QTextLine line = layout.lineForTextPosition(at);
+    if (!line.isValid())
+        return;
+    const int next = layout.nextCursorPosition(at);
+    const qreal left = line.cursorToX(at);
+    qreal width = QFontMetricsF(font_).averageCharWidth();
+    if (next > at && next <= line.textStart() + line.textLength())
+        width = line.cursorToX(next) - left;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.fillRect(QRectF(origin.x() + left, origin.y() + line.y(), width, line.height()),
+                     Qt::white);
+    painter.restore();
 }
 
 void MemoLayout::draw(QPainter& painter, MemoLine top, const QRectF& area,

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct MemoPaintState
     MemoPosition selectionEnd; // equal to the start: no selection
     MemoPosition cursor;
     bool cursorShown = false;
+    bool blockCursor = false;               // over the character after it: overwrite mode
+    std::optional<MemoPosition> dropCursor; // where a drag would drop
     QPalette palette;
 };
 
@@ -100,6 +103,7 @@ private:
     int composing(MemoPosition cursor) const;
     void drawSelectedBreak(QPainter& painter, const QTextLayout& layout, QPointF origin,
                            const MemoPaintState& state);
+    void drawBlockCursor(QPainter& painter, QTextLayout& layout, QPointF origin, int at);
     void drawSegment(QPainter& painter, RowLayout& row, int segment, QPointF origin,
                      const QRectF& area, const MemoPaintState& state);
 

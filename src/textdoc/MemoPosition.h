@@ -19,6 +19,7 @@ struct MemoPosition
     {
         return a.row < b.row || (a.row == b.row && a.column < b.column);
     }
+    friend bool operator<=(MemoPosition a, MemoPosition b) { return !(b < a); }
 };
 
 // Which rows an edit, an undo or a redo replaced: `removedRows` rows from `row` on gave way to
@@ -31,12 +32,13 @@ struct MemoChange
     MemoPosition cursor;
 };
 
-// What an edit is to the undo history. Typing, Backspace and Delete each merge a run of edits
-// that carries on where the last one of the same kind stopped into one undo step.
+// What an edit is to the undo history. Typing, overwriting, Backspace and Delete each merge a run
+// of edits that carries on where the last one of the same kind stopped into one undo step.
 enum class MemoEditKind
 {
     Other,
     Typing,    // typed text at the caret, or over the selection
+    Overwrite, // typed text in place of the character after the caret
     Backspace, // text taken away before the caret
     Delete,    // text taken away after the caret
 };

@@ -9,6 +9,8 @@ bool MemoUndoHistory::continuesRun(MemoEditKind kind, MemoPosition from, MemoPos
     switch (kind) {
     case MemoEditKind::Typing:
         return from == to && to == stop;
+    case MemoEditKind::Overwrite:
+        return from == stop && from.row == to.row;
     case MemoEditKind::Backspace:
         return !inserts && to == stop;
     case MemoEditKind::Delete:

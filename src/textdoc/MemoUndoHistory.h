@@ -5,7 +5,8 @@
 #include <vector>
 
 // A text box's undo and redo: the steps, and the rule that merges a run of edits into one step.
-// Typing goes on where the last typing stopped, as a word typed is undone at once; a Backspace
+// Typing goes on where the last typing stopped, as a word typed is undone at once, and so does
+// typing over the characters after the caret; a Backspace
 // takes away what is just before what the last one took away; a Delete what is where the last
 // one took it away. Any other edit, a move of the caret, an undo or a redo ends a run.
 class MemoUndoHistory

@@ -67,8 +67,10 @@ bool MemoUndoStep::RowEdit::absorb(const RowEdit& next)
 {
     if (next.row != row)
         return false;
-    if (next.removed.isEmpty() && next.column == column + inserted.size()) {
-        inserted += next.inserted; // typing on
+    if (next.column == column + inserted.size()) {
+        // Typing on, over what follows or not: what it took away followed what this one did.
+        removed += next.removed;
+        inserted += next.inserted;
         return true;
     }
     if (!inserted.isEmpty() || !next.inserted.isEmpty())

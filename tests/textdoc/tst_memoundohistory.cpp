@@ -33,6 +33,7 @@ private slots:
     void aMergedStepUndoesAndRedoesExactly_data();
     void aMergedStepUndoesAndRedoesExactly();
     void closingTheRunAndANewEditEndTheSteps();
+    void overwritingUndoesAtOnce();
 };
 
 Q_DECLARE_METATYPE(MemoEditKind)
@@ -60,6 +61,10 @@ void TestMemoUndoHistory::runsGoOnOnlyWhereTheLastEditStopped_data()
     // After a Delete that took 3..4, the next goes on when it starts at 3.
     QTest::newRow("Delete again") << K::Delete << K::Delete << 3 << 4 << false << true;
     QTest::newRow("Delete after moving") << K::Delete << K::Delete << 4 << 5 << false << false;
+    // After overwriting 3..4 with "x", overwriting goes on at 4.
+    QTest::newRow("overwriting on") << K::Overwrite << K::Overwrite << 4 << 5 << true << true;
+    QTest::newRow("overwriting elsewhere")
+        << K::Overwrite << K::Overwrite << 5 << 6 << true << false;
     QTest::newRow("other edits never") << K::Other << K::Other << 3 << 3 << true << false;
 }
 
@@ -76,8 +81,9 @@ void TestMemoUndoHistory::runsGoOnOnlyWhereTheLastEditStopped()
     MemoUndoHistory history;
     const bool backspace = first == MemoEditKind::Backspace;
     const bool removes = backspace || first == MemoEditKind::Delete;
+    const bool takesOne = removes || first == MemoEditKind::Overwrite;
     const MemoPosition start{0, backspace ? 2 : 3};
-    const MemoPosition end{0, removes ? start.column + 1 : start.column};
+    const MemoPosition end{0, takesOne ? start.column + 1 : start.column};
     history.record(MemoUndoStep::replace(rows, start, end, removes ? QString() : "x"), first,
                    false);
     QCOMPARE(history.continuesRun(next, {0, from}, {0, to}, inserts), continues);
@@ -151,6 +157,27 @@ void TestMemoUndoHistory::closingTheRunAndANewEditEndTheSteps()
     QCOMPARE(textOf(rows), QStringLiteral("ab"));
     QVERIFY(!history.canUndo());
     QCOMPARE(history.undo(rows).insertedRows, 0); // nothing left: no change
+}
+
+void TestMemoUndoHistory::overwritingUndoesAtOnce()
+{
+    MemoRows rows;
+    fill(rows, QStringLiteral("abcdef"));
+    MemoUndoHistory history;
+    for (const int column : {1, 2, 3}) {
+        const MemoPosition from{0, column};
+        const MemoPosition to{0, column + 1};
+        const QString typed(QChar(u'W' + column));
+        const bool continues = history.continuesRun(MemoEditKind::Overwrite, from, to, true);
+        history.record(MemoUndoStep::replace(rows, from, to, typed), MemoEditKind::Overwrite,
+                       continues);
+    }
+    QCOMPARE(textOf(rows), QStringLiteral("aXYZef"));
+    QCOMPARE(history.undoCount(), std::size_t(1));
+    history.undo(rows);
+    QCOMPARE(textOf(rows), QStringLiteral("abcdef"));
+    history.redo(rows);
+    QCOMPARE(textOf(rows), QStringLiteral("aXYZef"));
 }
 
 QTEST_GUILESS_MAIN(TestMemoUndoHistory)

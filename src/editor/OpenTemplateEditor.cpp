@@ -1,13 +1,16 @@
 #include "OpenTemplateEditor.h"
 
 #include "TemplateEditor.h"
+#include "TemplatePreview.h"
 
 #include "model/DialogParams.h"
 
-void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent)
+void openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent,
+                        const Bytes& shownClass)
 {
     setTemplateEditorParams(set, params);
     TemplateEditor editor(params, parent);
+    editor.preview->setShownClass(shownClass);
     editor.exec();
 }
 

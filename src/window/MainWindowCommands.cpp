@@ -72,8 +72,11 @@ void MainWindow::buildCommandButtons(QWidget* client)
         QPushButton* button = place::button(client, QLatin1String(t.name), QLatin1String(t.caption),
                                             t.left, 344, 67, 25);
         const TemplateSetIndex set = t.set;
-        connect(button, &QPushButton::clicked, this,
-                [this, set] { openTemplateEditor(set, params_, this); });
+        connect(button, &QPushButton::clicked, this, [this, set] {
+            const ClassList& classes = editor_.classList;
+            openTemplateEditor(set, params_, this,
+                               classes.hasSelection() ? classes.selectedName() : Bytes());
+        });
     }
 
     scriptButton_ = new GlyphAboveButton(QStringLiteral("S&cript for all classes"), client);

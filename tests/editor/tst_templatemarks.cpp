@@ -63,7 +63,8 @@ MemoBox* boxOf(TemplateEditor& editor, int index)
 QString toolTipAt(MemoBox& memo, MemoPosition position)
 {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("an earlier tooltip stayed up");
     const QRect from = memo.characterRect(position);
     const QRect to = memo.characterRect({position.row, position.column + 1});
     const QPoint point((from.left() + to.left()) / 2, from.center().y());

@@ -1,14 +1,16 @@
 #include "OpenTemplateEditor.h"
 
 #include "TemplateEditor.h"
+#include "TemplatePreview.h"
 
 #include "model/DialogParams.h"
 
 bool openTemplateEditor(TemplateSetIndex set, DialogParams& params, QWidget* parent,
-                        std::function<bool()> saveCheck)
+                        const Bytes& shownClass, std::function<bool()> saveCheck)
 {
     setTemplateEditorParams(set, params);
     TemplateEditor editor(params, parent);
+    editor.preview->setShownClass(shownClass);
     editor.setSaveCheck(std::move(saveCheck));
     return editor.exec() == QDialog::Accepted;
 }

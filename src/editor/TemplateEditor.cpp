@@ -1,6 +1,8 @@
 #include "TemplateEditor.h"
 
 #include "TemplateHighlighter.h"
+#include "TemplateMarks.h"
+#include "TemplatePreview.h"
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
@@ -40,6 +42,9 @@ TemplateEditor::TemplateEditor(const DialogParams& params, QWidget* parent)
         // A template that fails while being read: the editor still opens with what was loaded.
         showIoErrorBox(parent, error);
     }
+    marks = new TemplateMarks({Memo1, Memo2, Memo3}, this);
+    preview = new TemplatePreview(*this, templateSetNamed(params_.EditorSection),
+                                  {Memo1, Memo2, Memo3}, *marks);
 }
 
 QLabel* TemplateEditor::createLabel(int top)
@@ -49,11 +54,11 @@ QLabel* TemplateEditor::createLabel(int top)
     return label;
 }
 
-MemoBox* TemplateEditor::createMemo(int top, const char* name)
+MemoBox* TemplateEditor::createMemo(int top, const char* name, int part)
 {
     auto* memo = new MemoBox(QLatin1String(name), this);
     memo->setGeometry(24, top, 617, 130);
-    memo->setHighlighter(std::make_unique<TemplateHighlighter>());
+    memo->setHighlighter(std::make_unique<TemplateHighlighter>(templatePartAt(part)));
     return memo;
 }
 
@@ -61,13 +66,13 @@ void TemplateEditor::createControls()
 {
     Label1 = createLabel(8);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Memo1 = createMemo(24, "Memo1");
+    Memo1 = createMemo(24, "Memo1", 0);
     Label2 = createLabel(160);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Memo2 = createMemo(176, "Memo2");
+    Memo2 = createMemo(176, "Memo2", 1);
     Label3 = createLabel(312);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Memo3 = createMemo(328, "Memo3");
+    Memo3 = createMemo(328, "Memo3", 2);
 
     BBOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                            QStringLiteral("OK (Save and quit)"), this);
@@ -118,7 +123,8 @@ void TemplateEditor::placeOnScreen()
     if (placed_)
         return; // once per opening: the dialog stays where the person puts it
     placed_ = true;
-    setOuterSize(*this, OuterSize);
+    preview->restore(); // the pane left open last time widens the dialog from the start
+    setOuterSize(*this, OuterSize + QSize(preview->extraWidth(), 0));
     const QSize screen = primaryScreenSize();
     if (screen.width() > NarrowScreenWidth)
         centreOnScreen(*this);

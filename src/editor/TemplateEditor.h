@@ -8,6 +8,8 @@
 struct DialogParams;
 class QLabel;
 class QPushButton;
+class TemplateMarks;
+class TemplatePreview;
 
 // The template editor: the three template files of one script section in three boxes.
 // "OK (Save and quit)" writes them back in order; Cancel and the close box write nothing.
@@ -26,6 +28,8 @@ public:
     MemoBox* Memo3 = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
+    TemplateMarks* marks = nullptr;     // the template check's findings in the boxes
+    TemplatePreview* preview = nullptr; // the live preview beside them, F6
 
     // Asked when OK is pressed, before anything is written: false keeps the dialog open with its
     // text and writes nothing.
@@ -40,7 +44,7 @@ protected:
 private:
     void createControls();
     QLabel* createLabel(int top);
-    MemoBox* createMemo(int top, const char* name);
+    MemoBox* createMemo(int top, const char* name, int part);
     void loadTemplates();
     void placeOnScreen();
     void saveTemplatesAndClose();

@@ -1,5 +1,7 @@
 #include "TemplateHighlighter.h"
 
+#include "RowFindings.h"
+
 #include "script/PlaceholderSpans.h"
 
 #include "textdoc/MemoText.h"
@@ -48,10 +50,23 @@ Bytes scanCopy(const QString& text)
 
 } // namespace
 
+QTextCharFormat TemplateHighlighter::findingFormat()
+{
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    format.setUnderlineColor(errorFormat().underlineColor());
+    return format;
+}
+
 void TemplateHighlighter::highlightLine(const QString& line,
                                         QList<QTextLayout::FormatRange>& formats) const
 {
     for (const PlaceholderSpan& span : placeholderSpans(scanCopy(line)))
         formats.append(
             {static_cast<int>(span.start), static_cast<int>(span.length), formatFor(span.kind)});
+    // The line number plays no part in where a finding lies.
+    for (const RowFinding& placed : checkTemplateRow(line, 1, part_))
+        if (placed.length > 0)
+            formats.append(
+                {static_cast<int>(placed.start), static_cast<int>(placed.length), findingFormat()});
 }

@@ -94,7 +94,10 @@ void MainWindow::editTemplates(TemplateSetIndex set)
     const std::vector<WorkspaceFile> files = templateSetFiles(set);
     editor_.recordFiles(files); // as the editor is about to read them
     // OK asks before writing over a change made elsewhere; Cancel there keeps the editor open.
-    if (openTemplateEditor(set, params_, this, [this, &files] { return editor_.mayWrite(files); }))
+    const ClassList& classes = editor_.classList;
+    const Bytes shownClass = classes.hasSelection() ? classes.selectedName() : Bytes();
+    if (openTemplateEditor(set, params_, this, shownClass,
+                           [this, &files] { return editor_.mayWrite(files); }))
         editor_.recordFiles(files);
 }
 

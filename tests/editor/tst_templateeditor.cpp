@@ -319,6 +319,10 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
 
     const QString first = editor.Memo1->document().rowText(0);
     QList<QTextLayout::FormatRange> ranges = editor.Memo1->rowFormats(0);
+    // The template check's wavy lines come on top of these (tst_templatemarks).
+    ranges.removeIf([](const QTextLayout::FormatRange& range) {
+        return !range.format.hasProperty(QTextFormat::ForegroundBrush);
+    });
     QCOMPARE(ranges.size(), 3);
     QCOMPARE(ranges[0].start, 2);
     QCOMPARE(ranges[0].length, 18);

@@ -1,0 +1,152 @@
+// skillwright-bench-editor: the template editor's figures after a keystroke, measured in-process
+// on the offscreen platform in a fresh temporary folder. Prints, in milliseconds (median of 31):
+//   marks    a letter typed into a 1,000-line template: the edit, its findings brought up to
+//            date and the box repainted (goal: at most 16 ms)
+//   preview  a letter typed into the repeated template of a class with all 50 skills selected:
+//            the edit and the live preview's text rebuilt and shown (goal: at most 50 ms)
+#include "editor/OpenTemplateEditor.h"
+#include "editor/PreviewPane.h"
+#include "editor/TemplateEditor.h"
+#include "editor/TemplatePreview.h"
+#include "model/DialogParams.h"
+#include "textbox/MemoBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Lines[] = {
+    "[SKILLCLASS $$zek&&classnumber$$]",
+    "NAME=$$zek&&classname$$ ; the class as listed",
+    "STATCAP=$$zek&&maxstr$$,$$zek&&maxint$$,$$zek&&maxdex$$",
+    "SKILL=$$zek&&skillname$$,$$zek&&iniskill$$,$$zek&&maxskill$$",
+    "WEAPON=$$zek&&other1$$ ARMOUR=$$zek&&othre2$$",
+    "    SETSKILL \"$$zek&&skillname$$\" $$zek&& iniskill$$",
+    "ON=@Create // $ and && and $$ are plain text here",
+    "FLAGS=$$zek&&plotflags$$ TRIGGER=$$zek&&triggernumber",
+    "",
+};
+
+void writeFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string templateOf(int lineCount)
+{
+    std::string text;
+    for (int i = 0; i < lineCount; ++i)
+        text += std::string(Lines[i % static_cast<int>(std::size(Lines))]) + "\r\n";
+    return text;
+}
+
+// One class, Mage, with every maximum box set.
+void writeWorkspace()
+{
+    std::string names;
+    for (int k = 1; k <= 50; ++k)
+        names += "Skill" + std::to_string(k) + "\r\n";
+    writeFile("SkillsName.zek", names);
+    writeFile("Classi.zek", "Mage\r\n");
+    writeFile("MageGeneral.zek", "1\r\n2\r\n3\r\n100\r\n100\r\n100\r\na\r\nb\r\nc\r\n9\r\n");
+    std::string records;
+    for (int k = 1; k <= 50; ++k) {
+        char record[16] = {1, 0, 0, 0, static_cast<char>(k), 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        record[12] = static_cast<char>(k * 3);
+        records.append(record, sizeof record);
+    }
+    writeFile("MageSkills.zek", records);
+    writeFile("EditSkillClass1.zek", templateOf(9));
+    writeFile("EditSkillClass2.zek", templateOf(18));
+    writeFile("EditSkillClass3.zek", templateOf(9));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void typeLetter(MemoBox& box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&box, &press);
+}
+
+double marksKeystroke()
+{
+    writeFile("EditSkillClass1.zek", templateOf(1000));
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    QApplication::processEvents();
+    editor.Memo1->setFocus();
+    editor.Memo1->setCursorPosition({500, 10});
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        typeLetter(*editor.Memo1);
+        editor.Memo1->viewport()->repaint();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    editor.hide();
+    return median(times);
+}
+
+double previewKeystroke()
+{
+    writeFile("EditSkillClass1.zek", templateOf(9));
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.preview->setShownClass("Mage");
+    editor.show();
+    QApplication::processEvents();
+    editor.preview->toggle->setChecked(true);
+    PreviewPane* pane = editor.preview->pane();
+    editor.Memo2->setFocus();
+    editor.Memo2->setCursorPosition({3, 6});
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        typeLetter(*editor.Memo2);
+        QApplication::processEvents(); // the preview's refresh runs in the next event round
+        pane->scriptText->viewport()->repaint();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("preview lines shown: %d\n", pane->scriptText->document()->blockCount());
+    editor.hide();
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true); // no settings of the person's touched
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    writeWorkspace();
+    std::printf("marks: %.2f ms per keystroke (1,000-line template; goal 16)\n", marksKeystroke());
+    std::printf("preview: %.2f ms per keystroke (50 skills selected; goal 50)\n",
+                previewKeystroke());
+    return 0;
+}

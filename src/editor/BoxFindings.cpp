@@ -1,0 +1,123 @@
+#include "BoxFindings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isEmptyTemplate(const MemoDocument& document)
+{
+    return document.rowCount() == 1 && document.rowLength(0) == 0;
+}
+
+std::vector<RowFinding> emptyTemplateFindings()
+{
+    // A box with no text is saved as an empty file: the check of that file has this one note.
+    const std::vector<TemplateFinding> findings = checkTemplate({}, TemplatePart::First);
+    std::vector<RowFinding> placed;
+    for (const TemplateFinding& finding : findings)
+        placed.push_back({0, 0, finding});
+    return placed;
+}
+
+void renumber(std::vector<RowFinding>& findings, int lineNumber)
+{
+    for (RowFinding& placed : findings)
+        placed.finding.line = lineNumber;
+}
+
+} // namespace
+
+bool BoxFindings::update(const MemoDocument& document)
+{
+    const auto newCount = static_cast<std::size_t>(document.rowCount());
+    const std::size_t oldCount = texts_.size();
+    std::size_t same = 0; // rows unchanged at the top
+    while (same < oldCount && same < newCount &&
+           texts_[same] == document.rowText(static_cast<qsizetype>(same)))
+        ++same;
+    std::size_t sameAtEnd = 0; // and at the bottom, never overlapping those
+    while (same + sameAtEnd < oldCount && same + sameAtEnd < newCount &&
+           texts_[oldCount - 1 - sameAtEnd] ==
+               document.rowText(static_cast<qsizetype>(newCount - 1 - sameAtEnd)))
+        ++sameAtEnd;
+    const bool wasEmpty = !wholeTemplate_.empty();
+    wholeTemplate_ =
+        isEmptyTemplate(document) ? emptyTemplateFindings() : std::vector<RowFinding>();
+    if (same == oldCount && same == newCount)
+        return wasEmpty != !wholeTemplate_.empty();
+
+    const auto first = static_cast<std::ptrdiff_t>(same);
+    const auto oldEnd = static_cast<std::ptrdiff_t>(oldCount - sameAtEnd);
+    const auto newEnd = static_cast<std::ptrdiff_t>(newCount - sameAtEnd);
+    texts_.erase(texts_.begin() + first, texts_.begin() + oldEnd);
+    rows_.erase(rows_.begin() + first, rows_.begin() + oldEnd);
+    texts_.insert(texts_.begin() + first, static_cast<std::size_t>(newEnd - first), QString());
+    rows_.insert(rows_.begin() + first, static_cast<std::size_t>(newEnd - first), {});
+    checkRows(document, first, newEnd);
+    if (oldEnd != newEnd)
+        for (std::size_t row = static_cast<std::size_t>(newEnd); row < newCount; ++row)
+            renumber(rows_[row], static_cast<int>(row) + 1);
+    return true;
+}
+
+void BoxFindings::checkRows(const MemoDocument& document, qsizetype from, qsizetype to)
+{
+    for (qsizetype row = from; row < to; ++row) {
+        const auto at = static_cast<std::size_t>(row);
+        texts_[at] = document.rowText(row);
+        rows_[at] = checkTemplateRow(texts_[at], static_cast<int>(row) + 1, part_);
+    }
+}
+
+std::vector<BoxFindings::Placed> BoxFindings::all() const
+{
+    std::vector<Placed> placed;
+    for (const RowFinding& finding : wholeTemplate_)
+        placed.push_back({0, &finding});
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        for (const RowFinding& finding : rows_[row])
+            placed.push_back({static_cast<qsizetype>(row), &finding});
+    return placed;
+}
+
+std::size_t BoxFindings::count(FindingLevel level) const
+{
+    std::size_t count = 0;
+    for (const Placed& placed : all())
+        count += placed.finding->finding.level == level ? 1 : 0;
+    return count;
+}
+
+const RowFinding* BoxFindings::at(MemoPosition position) const
+{
+    if (position.row < 0 || static_cast<std::size_t>(position.row) >= rows_.size())
+        return nullptr;
+    for (const RowFinding& finding : rows_[static_cast<std::size_t>(position.row)])
+        if (position.column >= finding.start && position.column < finding.start + finding.length)
+            return &finding;
+    if (position.row == 0 && !wholeTemplate_.empty())
+        return &wholeTemplate_.front();
+    return nullptr;
+}
+
+std::optional<MemoPosition> BoxFindings::after(MemoPosition position) const
+{
+    for (const Placed& placed : all()) {
+        const MemoPosition start{placed.row, placed.finding->start};
+        if (position < start)
+            return start;
+    }
+    return std::nullopt;
+}
+
+std::optional<MemoPosition> BoxFindings::before(MemoPosition position) const
+{
+    std::optional<MemoPosition> last;
+    for (const Placed& placed : all()) {
+        const MemoPosition start{placed.row, placed.finding->start};
+        if (!(start < position))
+            break;
+        last = start;
+    }
+    return last;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RowFindings.h"
+
+#include "textdoc/MemoDocument.h"
+
+#include <optional>
+#include <vector>
+
+// The findings of one template box, kept up to date as the box is edited: after an edit only the
+// rows whose text changed are checked again, the rows before and after them keep their findings
+// (renumbered when rows came or went).
+class BoxFindings
+{
+public:
+    explicit BoxFindings(TemplatePart part) : part_(part) {}
+
+    // Brings the findings in line with the box's text; true when they changed.
+    bool update(const MemoDocument& document);
+
+    struct Placed
+    {
+        qsizetype row;
+        const RowFinding* finding;
+    };
+    // Every finding, rows in order and left to right within a row.
+    std::vector<Placed> all() const;
+    std::size_t count(FindingLevel level) const;
+    // The finding drawn at a position (the first one that covers it), or null.
+    const RowFinding* at(MemoPosition position) const;
+    // Where the first finding after (or the last one before) a position starts.
+    std::optional<MemoPosition> after(MemoPosition position) const;
+    std::optional<MemoPosition> before(MemoPosition position) const;
+
+private:
+    void checkRows(const MemoDocument& document, qsizetype from, qsizetype to);
+
+    TemplatePart part_;
+    std::vector<QString> texts_;
+    std::vector<std::vector<RowFinding>> rows_;
+    std::vector<RowFinding> wholeTemplate_; // the note on an empty template
+};

@@ -1,0 +1,152 @@
+#include "PreviewPane.h"
+
+#include "TemplateMarks.h"
+
+#include "core/Cp1252.h"
+#include "core/IoError.h"
+#include "textbox/MemoBox.h"
+#include "textdoc/MemoText.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+QString countText(std::size_t count, const char* one, const char* many)
+{
+    return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
+}
+
+// The script's lines as a text box shows them: lone LFs as their mark.
+QString shownText(const Bytes& script)
+{
+    std::vector<Bytes> lines;
+    std::size_t start = 0;
+    for (std::size_t end = script.find("\r\n"); end != Bytes::npos;
+         end = script.find("\r\n", start)) {
+        lines.push_back(script.substr(start, end - start));
+        start = end + 2;
+    }
+    QString text = memoTextOfLines(lines);
+    text.chop(1); // no empty row after the last line
+    return text;
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(TemplateSetIndex set, const std::array<MemoBox*, 3>& boxes,
+                         const TemplateMarks& marks, const Bytes& shownClass, QWidget* parent)
+    : QWidget(parent), boxes_(boxes), marks_(marks), preview_(set)
+{
+    setObjectName(QStringLiteral("PreviewPane"));
+    createControls();
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(0);
+    connect(&refresh_, &QTimer::timeout, this, &PreviewPane::refreshNow);
+    for (MemoBox* box : boxes_)
+        connect(box, &MemoBox::textChanged, &refresh_, qOverload<>(&QTimer::start));
+    connect(&marks_, &TemplateMarks::findingsChanged, this, &PreviewPane::showFindingCount);
+    showFindingCount();
+    fillClassChooser(shownClass);
+}
+
+void PreviewPane::createControls()
+{
+    auto* classLabel = new QLabel(QStringLiteral("Preview for &class:"), this);
+    classLabel->setGeometry(0, 0, Width, 16);
+    classChooser = new QComboBox(this);
+    classChooser->setObjectName(QStringLiteral("PreviewClass"));
+    classChooser->setAccessibleName(QStringLiteral("Preview for class"));
+    classChooser->setGeometry(0, 16, Width, 24);
+    classLabel->setBuddy(classChooser);
+    findingCount = new QLabel(this);
+    findingCount->setObjectName(QStringLiteral("PreviewFindings"));
+    findingCount->setAccessibleName(QStringLiteral("Template check"));
+    findingCount->setGeometry(0, 48, Width, 16);
+    scriptText = new QPlainTextEdit(this);
+    scriptText->setObjectName(QStringLiteral("PreviewText"));
+    scriptText->setAccessibleName(QStringLiteral("Script preview"));
+    scriptText->setReadOnly(true);
+    // Read-only, yet reached and read by keyboard like any other box.
+    scriptText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    scriptText->setFocusPolicy(Qt::StrongFocus);
+    scriptText->setGeometry(0, 68, Width, 413);
+    connect(classChooser, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &PreviewPane::chooseClass);
+}
+
+void PreviewPane::fillClassChooser(const Bytes& shownClass)
+{
+    try {
+        preview_.readClassList();
+    } catch (const EInOutError& error) {
+        showFailure(QStringLiteral("The class list cannot be read: ") +
+                    QString::fromStdString(ioErrorText(error.ErrorCode)));
+        return;
+    }
+    const QSignalBlocker quiet(classChooser);
+    const std::vector<Bytes>& names = preview_.classNames();
+    for (const Bytes& name : names)
+        classChooser->addItem(cp1252::toUnicode(name));
+    if (names.empty()) {
+        showFailure(QStringLiteral("No class in the list."));
+        return;
+    }
+    const auto shown = std::find(names.begin(), names.end(), shownClass);
+    const int index = shown == names.end() ? 0 : static_cast<int>(shown - names.begin());
+    classChooser->setCurrentIndex(index);
+    chooseClass(index);
+}
+
+void PreviewPane::chooseClass(int index)
+{
+    try {
+        preview_.chooseClass(index);
+    } catch (const EInOutError& error) {
+        const QString file = QString::fromStdString(error.FileName);
+        showFailure(QStringLiteral("The script stops before this class: ") +
+                    QString::fromStdString(ioErrorText(error.ErrorCode)) +
+                    (file.isEmpty() ? QString() : QStringLiteral(" (") + file + u')'));
+        return;
+    }
+    refreshNow();
+}
+
+void PreviewPane::refreshNow()
+{
+    refresh_.stop();
+    if (!preview_.hasClass())
+        return;
+    std::array<std::vector<Bytes>, 3> templates;
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        templates[i] = templateLinesAsRead(memoLinesOfText(boxes_[i]->toPlainText()));
+    try {
+        shown_ = preview_.text(templates);
+    } catch (const std::bad_alloc&) {
+        showFailure(QStringLiteral("The preview does not fit in memory."));
+        return;
+    }
+    scriptText->setPlainText(shownText(shown_));
+}
+
+void PreviewPane::showFindingCount()
+{
+    const std::size_t warnings = marks_.count(FindingLevel::Warning);
+    const std::size_t notes = marks_.count(FindingLevel::Note);
+    if (warnings + notes == 0) {
+        findingCount->setText(QStringLiteral("No findings"));
+        return;
+    }
+    findingCount->setText(countText(warnings, "warning", "warnings") + QStringLiteral(", ") +
+                          countText(notes, "note", "notes") + QStringLiteral(" (F8: next)"));
+}
+
+void PreviewPane::showFailure(const QString& text)
+{
+    shown_.clear();
+    scriptText->setPlainText(text);
+}

@@ -1,0 +1,111 @@
+#include "SectionPreview.h"
+
+#include "core/TextReader.h"
+#include "script/Placeholder.h"
+
+namespace {
+
+// Nobody is asked anything while the run is only read.
+class Nobody : public UserInterface
+{
+public:
+    void showMessage(const Bytes&) override {}
+    void showIoError(const EInOutError&) override {}
+    bool confirmDeleteAll() override { return false; }
+    bool promptClassName(DialogParams&) override { return false; }
+    void showViewer(DialogParams&) override {}
+};
+
+// The run opens each template of a section for every class; one that cannot be read stops it.
+void requireReadable(const TemplateSet& set)
+{
+    for (const char* file : set.files)
+        TextReader::open(file).close();
+}
+
+void appendLines(Bytes& out, const std::vector<Bytes>& lines, const PlaceholderSource& source)
+{
+    for (const Bytes& line : lines) {
+        appendExpandedLine(out, line, source);
+        out += "\r\n";
+    }
+}
+
+} // namespace
+
+SectionPreview::SectionPreview(TemplateSetIndex set)
+    : set_(set), nobody_(std::make_unique<Nobody>())
+{
+}
+
+SectionPreview::~SectionPreview() = default;
+
+void SectionPreview::readClassList()
+{
+    chosen_ = false;
+    names_.clear();
+    run_ = std::make_unique<ClassEditor>(params_, *nobody_);
+    run_->startUp();
+    names_ = run_->classList.names();
+}
+
+void SectionPreview::chooseClass(int index)
+{
+    readClassList(); // a fresh run: the records as the program starts
+    for (int pass = 0; pass < set_; ++pass) {
+        const int count = static_cast<int>(names_.size());
+        if (count > 0)
+            requireReadable(TemplateSets[static_cast<std::size_t>(pass)]);
+        for (int other = 0; other < count; ++other)
+            skipClass(static_cast<TemplateSetIndex>(pass), other);
+    }
+    for (int other = 0; other < index; ++other)
+        skipClass(set_, other);
+    run_->selectAndLoad(index);
+    run_->copyFieldsToRecord();
+    chosen_ = true;
+}
+
+// A class's part run for its effect on the records alone: the repeated template leaves the last
+// selected entry behind, whatever the templates hold.
+void SectionPreview::skipClass(TemplateSetIndex pass, int index)
+{
+    run_->selectAndLoad(index);
+    run_->copyFieldsToRecord();
+    const SkillSelector selector = TemplateSets[static_cast<std::size_t>(pass)].selector;
+    for (int k = 1; k <= SkillCount; ++k)
+        if (isSelected(run_->SkillTable[k], selector))
+            run_->CurrentSkill = run_->SkillTable[k];
+}
+
+Bytes SectionPreview::text(const std::array<std::vector<Bytes>, 3>& templates) const
+{
+    if (!chosen_)
+        return {};
+    RecSkillType current = run_->CurrentSkill;
+    const PlaceholderSource source{run_->ClassGeneral, current};
+    const SkillSelector selector = TemplateSets[set_].selector;
+    Bytes out;
+    appendLines(out, templates[0], source);
+    for (int k = 1; k <= SkillCount; ++k) {
+        if (!isSelected(run_->SkillTable[k], selector))
+            continue;
+        current = run_->SkillTable[k];
+        appendLines(out, templates[1], source);
+    }
+    appendLines(out, templates[2], source);
+    return out;
+}
+
+std::vector<Bytes> templateLinesAsRead(std::vector<Bytes> saved)
+{
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const std::size_t end = saved[i].find('\x1A');
+        if (end == Bytes::npos)
+            continue;
+        saved[i].resize(end);
+        saved.resize(saved[i].empty() ? i : i + 1);
+        break;
+    }
+    return saved;
+}

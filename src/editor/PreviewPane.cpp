@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <algorithm>
 #include <new>
@@ -31,9 +32,24 @@ QString shownText(const Bytes& script)
         lines.push_back(script.substr(start, end - start));
         start = end + 2;
     }
-    QString text = memoTextOfLines(lines);
-    text.chop(1); // no empty row after the last line
-    return text;
+    QStringList rows;
+    rows.reserve(qsizetype(lines.size()));
+    for (const Bytes& line : lines)
+        rows << memoRowOfLine(line);
+    return rows.join(QLatin1Char('\n')); // no empty row after the last line
+}
+
+// The lines a box would save: the break after its last line starts no line of its own.
+std::vector<Bytes> linesOfBox(const QString& text)
+{
+    std::vector<QStringView> rows = memoRowsOfText(text);
+    if (!rows.empty() && rows.back().isEmpty())
+        rows.pop_back();
+    std::vector<Bytes> lines;
+    lines.reserve(rows.size());
+    for (QStringView row : rows)
+        lines.push_back(memoLineOfRow(row.toString()));
+    return lines;
 }
 
 } // namespace
@@ -123,7 +139,7 @@ void PreviewPane::refreshNow()
         return;
     std::array<std::vector<Bytes>, 3> templates;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        templates[i] = templateLinesAsRead(memoLinesOfText(boxes_[i]->toPlainText()));
+        templates[i] = templateLinesAsRead(linesOfBox(boxes_[i]->toPlainText()));
     try {
         shown_ = preview_.text(templates);
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 // The template check's findings in the template editor: wavy lines where they lie, the check's own
 // words in the tooltip, F8 and Shift+F8 from one finding to the next, all kept up as the text
 // changes.
+#include "MemoReference.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
 
@@ -331,7 +332,7 @@ void TestTemplateMarks::boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText()
             findings.update(document);
 
             const std::vector<TemplateFinding> expected =
-                checkTemplate(memoLinesOfText(document.text()), templatePartAt(part));
+                checkTemplate(memoreference::linesOfText(document.text()), templatePartAt(part));
             std::vector<TemplateFinding> got;
             for (const BoxFindings::Placed& placed : findings.all()) {
                 got.push_back(placed.finding->finding);

@@ -1,6 +1,7 @@
 // The preview of one class's part of a section equals, byte for byte, that part of the script the
 // run writes once the edited templates are saved, on random workspaces.
 #include "EditorSession.h"
+#include "MemoReference.h"
 #include "RandomWorkspace.h"
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
@@ -72,7 +73,7 @@ std::vector<Bytes> boxLinesOf(const TempWorkspace& ws, const std::string& file)
 {
     MemoDocument box;
     box.appendFile(ws.filePath(file));
-    return templateLinesAsRead(memoLinesOfText(box.text()));
+    return templateLinesAsRead(memoreference::linesOfText(box.text()));
 }
 
 } // namespace
@@ -146,7 +147,7 @@ void TestSectionPreview::previewUsesTheBoxesNotTheFiles()
             box.appendFile(ws.filePath("start.zek"));
             box.replace(box.end(), box.end(),
                         QStringLiteral("[$$zek&&classname$$ $$zek&&skillname$$]"));
-            edited[part] = templateLinesAsRead(memoLinesOfText(box.text()));
+            edited[part] = templateLinesAsRead(memoreference::linesOfText(box.text()));
             const std::string file = files[static_cast<std::size_t>(set * 3 + part)];
             saved[part] = ws.read(file);
             box.save(ws.filePath(file)); // as OK saves the box
@@ -225,7 +226,7 @@ void TestSectionPreview::templateLinesAsReadEndAtByte26()
     ws.write("t.zek", file);
     MemoDocument box;
     box.appendFile(ws.filePath("t.zek"));
-    QCOMPARE(memoLinesOfText(box.text()), read);
+    QCOMPARE(memoreference::linesOfText(box.text()), read);
 }
 
 QTEST_GUILESS_MAIN(TestSectionPreview)

@@ -1,20 +1,10 @@
 #include "SectionPreview.h"
 
+#include "NobodyAtTheKeyboard.h"
 #include "core/TextReader.h"
 #include "script/Placeholder.h"
 
 namespace {
-
-// Nobody is asked anything while the run is only read.
-class Nobody : public UserInterface
-{
-public:
-    void showMessage(const Bytes&) override {}
-    void showIoError(const EInOutError&) override {}
-    bool confirmDeleteAll() override { return false; }
-    bool promptClassName(DialogParams&) override { return false; }
-    void showViewer(DialogParams&) override {}
-};
 
 // The run opens each template of a section for every class; one that cannot be read stops it.
 void requireReadable(const TemplateSet& set)
@@ -34,7 +24,7 @@ void appendLines(Bytes& out, const std::vector<Bytes>& lines, const PlaceholderS
 } // namespace
 
 SectionPreview::SectionPreview(TemplateSetIndex set)
-    : set_(set), nobody_(std::make_unique<Nobody>())
+    : set_(set), nobody_(std::make_unique<NobodyAtTheKeyboard>())
 {
 }
 

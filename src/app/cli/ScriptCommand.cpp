@@ -1,6 +1,7 @@
 #include "ScriptCommand.h"
 #include "ShownName.h"
 #include "Usage.h"
+#include "model/NobodyAtTheKeyboard.h"
 
 #include "core/ClassFileNames.h"
 #include "core/IoError.h"
@@ -19,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Nobody is at the keyboard: nothing is asked and nothing shown.
-class Headless : public UserInterface
-{
-public:
-    void showMessage(const Bytes&) override {}
-    void showIoError(const EInOutError&) override {}
-    bool confirmDeleteAll() override { return false; }
-    bool promptClassName(DialogParams&) override { return false; }
-    void showViewer(DialogParams&) override {}
-};
 
 class StandardOutput : public OutputSink
 {
@@ -129,7 +119,7 @@ int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
         return 2;
     warnWithoutClassList(options, errors);
     DialogParams params;
-    Headless nobody;
+    NobodyAtTheKeyboard nobody;
     ClassEditor editor(params, nobody);
     try {
         generate(editor, output);

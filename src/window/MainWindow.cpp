@@ -39,7 +39,7 @@ MainWindow::MainWindow(DialogParams& params)
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);
 
-    runCommand(&ClassEditor::FormCreate);
+    runCommand(&ClassEditor::startUp);
 }
 
 MainWindow::~MainWindow()

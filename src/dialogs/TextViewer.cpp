@@ -1,6 +1,7 @@
 #include "TextViewer.h"
 
 #include "FormFont.h"
+#include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
@@ -50,6 +51,7 @@ TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(pa
     setFormFont(*this);
     createControls();
     loadText(params);
+    reportFramesIfAsked(*this, *Memo1);
 }
 
 void TextViewer::createControls()

@@ -31,6 +31,7 @@ public:
         window.installEventFilter(this);
         box.installEventFilter(this);
         box.viewport()->installEventFilter(this);
+        report("open");
     }
 
 protected:
@@ -64,6 +65,10 @@ private:
 
     void frame(QObject& target, QEvent* event)
     {
+        if (event->type() == QEvent::Expose && !exposeReported_) {
+            exposeReported_ = true;
+            report("expose");
+        }
         boxPainted_ = false;
         forwarding_ = true;
         QCoreApplication::sendEvent(&target, event);
@@ -85,6 +90,7 @@ private:
     bool nativeWatched_ = false;
     bool forwarding_ = false;
     bool boxPainted_ = false;
+    bool exposeReported_ = false;
     bool textReported_ = false;
     bool keyPending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "TextViewer.h"
 
+#include "FileTypesByName.h"
 #include "FormFont.h"
 #include "FrameClock.h"
 #include "MessageBoxes.h"
@@ -125,22 +126,28 @@ void TextViewer::saveMemoAs(const QString& fileName)
 
 QString TextViewer::askSaveFileName()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(qtNameFilters(QString::fromLatin1(ViewerSaveFilter)));
+    // Freed once control is back in the event loop, after the file is written: taking down its
+    // list of a large folder's entries is no part of the wait for the file.
+    auto* dialog = new QFileDialog(this);
+    auto* types = new FileTypesByName;
+    dialog->setIconProvider(types);
+    connect(dialog, &QObject::destroyed, [types] { delete types; });
+    dialog->deleteLater();
+    dialog->setObjectName(QStringLiteral("SaveDialog1"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(qtNameFilters(QString::fromLatin1(ViewerSaveFilter)));
     if (lastFileName_.isEmpty()) {
-        dialog.setDirectory(QDir::currentPath());
+        dialog->setDirectory(QDir::currentPath());
     } else {
-        dialog.selectNameFilter(lastFilter_);
-        dialog.selectFile(lastFileName_);
+        dialog->selectNameFilter(lastFilter_);
+        dialog->selectFile(lastFileName_);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    lastFileName_ = dialog.selectedFiles().constFirst();
-    lastFilter_ = dialog.selectedNameFilter();
+    lastFileName_ = dialog->selectedFiles().constFirst();
+    lastFilter_ = dialog->selectedNameFilter();
     return lastFileName_;
 }
 

@@ -12,11 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +73,7 @@ private slots:
     void secondSaveAsAsksBeforeOverwriting();
     void newViewerStartsWithAnEmptySaveDialog();
     void failedSaveShowsTheErrorBoxAndStillEndsWithAll();
+    void saveDialogTellsTypesByNameWithoutReadingFiles();
     void quittingEndsTheHelpLoop();
     void keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp();
     void saveAsWritesLoneLfsBack();
@@ -355,6 +360,47 @@ void TestTextViewer::newViewerStartsWithAnEmptySaveDialog()
     QCOMPARE(person.stepsLeft(), 0);
     QCOMPARE(name, QString());
     QCOMPARE(filter, QStringLiteral("Text File (*.txt)"));
+}
+
+void TestTextViewer::saveDialogTellsTypesByNameWithoutReadingFiles()
+{
+    TempWorkspace folder;
+    const auto at = [&](const QString& name) { return QDir(folder.path()).filePath(name); };
+    folder.write("Ranger00001General.zek", "[SKILLCLASS]\r\n");
+    folder.write("notes.zek", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); // a PDF by its bytes only
+    folder.write("script.txt", "<?xml version=\"1.0\"?>\r\n");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    // What reading the file would have said: the fixture tells the two ways apart.
+    QVERIFY(QFileIconProvider().type(QFileInfo(at(QStringLiteral("notes.zek")))) != "zek File");
+
+    const QStringList names{"Ranger00001General.zek", "notes.zek", "script.txt", "sub"};
+    QStringList types;
+    DialogParams params;
+    ModalDriver person;
+    person.then(clickSaveAs)
+        .then([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            auto* model = window->findChild<QFileSystemModel*>();
+            if (!dialog || !model)
+                return window->hide(); // the wrong window: the checks below fail
+            dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
+            const auto typeOf = [&](const QString& name) {
+                return model->type(model->index(at(name)));
+            };
+            QTest::qWaitFor([&] {
+                return std::all_of(names.begin(), names.end(),
+                                   [&](const QString& name) { return !typeOf(name).isEmpty(); });
+            });
+            for (const QString& name : names)
+                types << typeOf(name);
+            step::cancel(window);
+        })
+        .then(clickOk);
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.stepsLeft(), 0);
+    QCOMPARE(types, (QStringList{"zek File", "zek File", "txt File",
+                                 QFileIconProvider().type(QFileInfo(at(QStringLiteral("sub"))))}));
 }
 
 void TestTextViewer::failedSaveShowsTheErrorBoxAndStillEndsWithAll()

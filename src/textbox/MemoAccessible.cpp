@@ -2,16 +2,12 @@
 
 #include "MemoBox.h"
 
-#include <QTextBoundaryFinder>
+#include "textdoc/MemoWords.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-// Words are looked for within blocks of a row this long, so that a line of megabytes without a
-// blank is read in pieces rather than built whole; a word across a block's edge is two pieces.
-constexpr qsizetype WordBlock = 4096;
 
 int toInt(qsizetype value)
 {
@@ -239,23 +235,11 @@ MemoAccessible::Span MemoAccessible::characterAt(qsizetype offset) const
 MemoAccessible::Span MemoAccessible::wordAt(qsizetype offset) const
 {
     const MemoPosition at = positionAt(offset);
-    const qsizetype length = document().rowLength(at.row);
-    if (at.column >= length) // the line break is a unit of its own
+    if (at.column >= document().rowLength(at.row)) // the line break is a unit of its own
         return at.row + 1 < document().rowCount() ? Span{offset, offset + 1} : Span{};
-    // A block edge in the middle of a pair moves back before it: the pair is the next block's.
-    const qsizetype block = at.column / WordBlock * WordBlock;
-    MemoPosition from = document().clamped({at.row, block});
-    MemoPosition to = document().clamped({at.row, block + WordBlock});
-    if (to.column <= at.column) {
-        from = to;
-        to = document().clamped({at.row, block + 2 * WordBlock});
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, document().text(from, to));
-    finder.setPosition(at.column - from.column);
-    const qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-    const qsizetype end = finder.toNextBoundary();
-    const qsizetype base = offset - (at.column - from.column);
-    return {base + start, base + end};
+    const MemoColumns unit = memoUnitAt(document(), at);
+    const qsizetype rowStart = offset - at.column;
+    return {rowStart + unit.start, rowStart + unit.end};
 }
 
 MemoAccessible::Span MemoAccessible::lineAt(qsizetype offset) const

@@ -11,10 +11,11 @@ class MemoBox;
 // the box as undoable steps. Every answer reads only the rows it needs, so a box holding a file
 // of hundreds of megabytes answers as fast as a small one.
 //
-// Text units: a character (a surrogate pair is one), a word as Unicode word boundaries cut it
-// within a row (a run of blanks or punctuation is a unit too, the row's line break one of its
-// own), a line as drawn on screen (a wrapped row gives several; the last one of a row takes its
-// line break), a sentence read as that line, a paragraph as a row with its line break.
+// Text units: a character (a surrogate pair is one), a word as the keys and the mouse find it
+// (textdoc/MemoWords.h: a run of blanks is a unit too, and so is any other character, the row's
+// line break one of its own), a line as drawn on screen (a wrapped row gives several; the last one
+// of a row takes its line break), a sentence read as that line, a paragraph as a row with its line
+// break.
 class MemoAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface

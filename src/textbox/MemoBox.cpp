@@ -4,6 +4,7 @@
 #include "MemoHighlighter.h"
 
 #include "core/IoError.h"
+#include "textdoc/MemoWords.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,13 +27,8 @@ constexpr int WheelLines = 3;
 // loop: a screen's worth is in the first, and a slice keeps the box responsive.
 constexpr std::size_t FirstSlice = std::size_t(4) << 20;
 constexpr std::size_t Slice = std::size_t(16) << 20;
-// How far from a position words are looked for, and how much of a long row input methods see.
-constexpr qsizetype WordReach = 1024;
-
-bool isWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
-}
+// How much of a long row around the caret input methods see.
+constexpr qsizetype SurroundingReach = 1024;
 
 } // namespace
 
@@ -93,15 +89,15 @@ void MemoBox::loadSlice(std::size_t bytes)
     }
     refreshRowsFrom(lastRow);
     if (!done)
-        QTimer::singleShot(0, this, [this] { loadRest(); });
+        QTimer::singleShot(0, this, [this] { readOn(Slice); });
 }
 
-void MemoBox::loadRest()
+void MemoBox::readOn(std::size_t bytes)
 {
     if (!document_.isAppending())
         return; // read to the end meanwhile
     try {
-        loadSlice(Slice);
+        loadSlice(bytes);
     } catch (const EInOutError& error) {
         if (loadFailed_)
             loadFailed_(error);
@@ -110,14 +106,7 @@ void MemoBox::loadRest()
 
 void MemoBox::finishLoading()
 {
-    if (!document_.isAppending())
-        return;
-    try {
-        loadSlice(static_cast<std::size_t>(-1));
-    } catch (const EInOutError& error) {
-        if (loadFailed_)
-            loadFailed_(error);
-    }
+    readOn(static_cast<std::size_t>(-1));
 }
 
 void MemoBox::refreshRowsFrom(qsizetype row)
@@ -283,36 +272,22 @@ MemoPosition MemoBox::nextCharacter(MemoPosition position) const
 
 QString MemoBox::textNear(MemoPosition position, qsizetype* start) const
 {
-    *start = std::max<qsizetype>(0, position.column - WordReach);
-    return document_.rowText(position.row, *start, position.column + WordReach - *start);
+    *start = std::max<qsizetype>(0, position.column - SurroundingReach);
+    return document_.rowText(position.row, *start, position.column + SurroundingReach - *start);
 }
 
 MemoPosition MemoBox::previousWord(MemoPosition position)
 {
     if (position.column == 0)
         return previousCharacter(position);
-    qsizetype start = 0;
-    const QString text = textNear(position, &start);
-    qsizetype at = position.column - start;
-    while (at > 0 && !isWordCharacter(text.at(at - 1)))
-        --at;
-    while (at > 0 && isWordCharacter(text.at(at - 1)))
-        --at;
-    return {position.row, start + at};
+    return {position.row, memoPreviousWordColumn(document_, position)};
 }
 
 MemoPosition MemoBox::nextWord(MemoPosition position)
 {
     if (position.column >= document_.rowLength(position.row))
         return nextCharacter(position);
-    qsizetype start = 0;
-    const QString text = textNear(position, &start);
-    qsizetype at = position.column - start;
-    while (at < text.size() && isWordCharacter(text.at(at)))
-        ++at;
-    while (at < text.size() && !isWordCharacter(text.at(at)))
-        ++at;
-    return {position.row, start + at};
+    return {position.row, memoNextWordColumn(document_, position)};
 }
 
 bool MemoBox::moveByKey(QKeyEvent* event)
@@ -602,18 +577,9 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const MemoPosition at = positionAt(event->position().toPoint());
-    qsizetype first = 0;
-    const QString text = textNear(at, &first);
-    qsizetype start = at.column - first;
-    qsizetype end = start;
-    while (start > 0 && isWordCharacter(text.at(start - 1)))
-        --start;
-    while (end < text.size() && isWordCharacter(text.at(end)))
-        ++end;
-    start += first;
-    end += first;
-    anchor_ = {at.row, start};
-    moveCursor({at.row, end}, true);
+    const MemoColumns word = memoWordAt(document_, at);
+    anchor_ = {at.row, word.start};
+    moveCursor({at.row, word.end}, true);
 }
 
 void MemoBox::wheelEvent(QWheelEvent* event)
@@ -740,7 +706,7 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto& self = const_cast<MemoBox&>(*this); // laying out is caching, not a change of the box
     const auto surroundingStart = [this] {
-        return std::max<qsizetype>(0, cursor_.column - WordReach);
+        return std::max<qsizetype>(0, cursor_.column - SurroundingReach);
     };
     switch (query) {
     case Qt::ImEnabled:
@@ -759,7 +725,7 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAnchorPosition: {
         const MemoPosition anchor = anchor_.row == cursor_.row ? anchor_ : cursor_;
         return static_cast<int>(
-            std::clamp(anchor.column - surroundingStart(), qsizetype(0), 2 * WordReach));
+            std::clamp(anchor.column - surroundingStart(), qsizetype(0), 2 * SurroundingReach));
     }
     case Qt::ImSurroundingText: {
         qsizetype start = 0;

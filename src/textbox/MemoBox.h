@@ -119,7 +119,7 @@ private:
     MemoPosition nextCharacter(MemoPosition position) const;
     MemoPosition previousWord(MemoPosition position);
     MemoPosition nextWord(MemoPosition position);
-    // The row's text around a position, as far as a word is looked for, and where it starts.
+    // The row's text around a position, as much as input methods see, and where it starts.
     QString textNear(MemoPosition position, qsizetype* start) const;
     int visibleLines() const;
     QRectF textArea() const;
@@ -127,7 +127,8 @@ private:
     void keepLastLineAtBottom();
     void restartBlink();
     void loadSlice(std::size_t bytes);
-    void loadRest();
+    // Reads up to `bytes` more of a file loading in slices; a failure goes to loadFailed_.
+    void readOn(std::size_t bytes);
     void refreshRowsFrom(qsizetype row);
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);

@@ -20,7 +20,6 @@ public:
     char* room(std::size_t count);
     std::size_t spare() const { return capacity_ - size_; }
     void keep(std::size_t count) { size_ += count; }
-    void cutTo(std::size_t size) { size_ = size; }
     void clear();
 
 private:

@@ -1,41 +1,17 @@
 #include "MemoDocument.h"
 
-#include "MemoDocumentHistory.h"
+#include "MemoFileLoader.h"
+#include "MemoRows.h"
 #include "MemoText.h"
-#include "core/Cp1252.h"
+#include "MemoUndoHistory.h"
+
+#include "core/IoError.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-bool breaksRow(QChar unit)
-{
-    return unit == QLatin1Char('\n') || unit == QLatin1Char('\r') || unit == QChar::LineSeparator ||
-           unit == QChar::ParagraphSeparator;
-}
-
-// The rows of a text: what a paste or a program's text puts into the box. CR LF is one break.
-std::vector<QStringView> rowsOfText(QStringView text)
-{
-    std::vector<QStringView> rows;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!breaksRow(text[i]))
-            continue;
-        rows.push_back(text.mid(start, i - start));
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    rows.push_back(text.mid(start));
-    return rows;
-}
-
-} // namespace
-
 MemoDocument::MemoDocument()
-    : rows_(std::make_unique<Rows>()), history_(std::make_unique<History>())
+    : rows_(std::make_unique<MemoRows>()), history_(std::make_unique<MemoUndoHistory>())
 {
 }
 
@@ -100,8 +76,8 @@ void MemoDocument::setText(const QString& text)
     history_->clear();
     ByteStore& store = rows_->store();
     store.reserveMore(static_cast<std::size_t>(text.size()));
-    Rows::Run run;
-    for (QStringView row : rowsOfText(text)) {
+    MemoRows::Run run;
+    for (QStringView row : memoRowsOfText(text)) {
         // A row Windows-1252 can hold is kept as bytes, as a loaded line is: a filled box costs
         // no more than a loaded one.
         bool holdable = false;
@@ -110,8 +86,8 @@ void MemoDocument::setText(const QString& text)
             run.addEdited(row.toString());
             continue;
         }
-        run.rows.push_back(
-            Row{static_cast<std::int64_t>(store.size()), static_cast<std::int64_t>(bytes.size())});
+        run.rows.push_back(MemoRows::Row{static_cast<std::int64_t>(store.size()),
+                                         static_cast<std::int64_t>(bytes.size())});
         if (bytes.empty())
             continue; // an empty store has no place to point at
         std::memcpy(store.room(bytes.size()), bytes.data(), bytes.size());
@@ -132,48 +108,98 @@ MemoChange MemoDocument::replace(MemoPosition from, MemoPosition to, const QStri
         return MemoChange{from.row, 0, 0, from};
 
     const bool continues = history_->continuesRun(kind, from, to, !text.isEmpty());
-    const bool withinRow = from.row == to.row && std::none_of(text.begin(), text.end(), breaksRow);
-    Step step = withinRow ? stepWithinRow(from, to, text) : stepAcrossRows(from, to, text);
-    const MemoChange change{step.row, step.hiddenRows, step.shownRows, step.shownEnd};
+    MemoUndoStep step = MemoUndoStep::replace(*rows_, from, to, text);
+    const MemoChange change = step.change();
     history_->record(std::move(step), kind, continues);
     ++revision_;
     return change;
 }
 
-// Keeps only what changed: a Backspace in a row of millions of characters costs one.
-MemoDocument::Step MemoDocument::stepWithinRow(MemoPosition from, MemoPosition to,
-                                               const QString& text)
+void MemoDocument::closeUndoStep()
 {
-    RowEdit edit{from.row, from.column, rows_->part(from.row, from.column, to.column - from.column),
-                 text};
-    rows_->replaceInRow(edit.row, edit.column, edit.removed.size(), edit.inserted);
-    Step step{from.row, 1, 1, MemoPosition{from.row, from.column + text.size()}, to, {}};
-    step.edits.emplace_back(std::move(edit));
-    return step;
+    history_->closeRun();
 }
 
-MemoDocument::Step MemoDocument::stepAcrossRows(MemoPosition from, MemoPosition to,
-                                                const QString& text)
+bool MemoDocument::canUndo() const
 {
-    const std::vector<QStringView> pieces = rowsOfText(text);
-    Rows::Run run;
-    QString row = rows_->part(from.row, 0, from.column);
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-        row += pieces[i];
-        run.addEdited(std::move(row));
-        row = QString();
-    }
-    row += pieces.back();
-    const MemoPosition end{from.row + static_cast<qsizetype>(pieces.size()) - 1, row.size()};
-    row += rows_->part(to.row, to.column, rows_->length(to.row) - to.column);
-    run.addEdited(std::move(row));
+    return history_->canUndo();
+}
 
-    const qsizetype removed = to.row - from.row + 1;
-    const qsizetype inserted = static_cast<qsizetype>(run.rows.size());
-    rows_->exchange(from.row, removed, run);
-    Step step{from.row, inserted, removed, end, to, {}};
-    step.edits.emplace_back(RowsSwap{from.row, inserted, std::move(run)});
-    return step;
+bool MemoDocument::canRedo() const
+{
+    return history_->canRedo();
+}
+
+MemoChange MemoDocument::undo()
+{
+    if (history_->canUndo())
+        ++revision_;
+    return history_->undo(*rows_);
+}
+
+MemoChange MemoDocument::redo()
+{
+    if (history_->canRedo())
+        ++revision_;
+    return history_->redo(*rows_);
+}
+
+bool MemoDocument::appendFile(const std::string& path)
+{
+    if (!beginAppendFile(path))
+        return false;
+    continueAppendFile(static_cast<std::size_t>(-1));
+    return true;
+}
+
+bool MemoDocument::beginAppendFile(const std::string& path)
+{
+    std::unique_ptr<MemoFileLoader> loader = MemoFileLoader::open(path, *rows_);
+    if (!loader)
+        return false;
+    history_->clear();
+    ++revision_;
+    loading_ = std::move(loader);
+    changedWhileLoading_ = false;
+    return true;
+}
+
+bool MemoDocument::continueAppendFile(std::size_t bytes)
+{
+    if (!loading_)
+        return true;
+    ++revision_;
+    bool done = false;
+    try {
+        done = loading_->readMore(*rows_, bytes);
+    } catch (const EInOutError&) {
+        loading_.reset();
+        throw;
+    }
+    if (done) {
+        changedWhileLoading_ = loading_->changedWhileRead();
+        loading_.reset();
+    }
+    return done;
+}
+
+bool MemoDocument::isAppending() const
+{
+    return loading_ != nullptr;
+}
+
+void MemoDocument::save(const std::string& path, SafeWriter::Target target) const
+{
+    SafeWriter out(path, target);
+    const qsizetype rows = rows_->count() - (rows_->isLastRowEmpty() ? 1 : 0);
+    for (qsizetype i = 0; i < rows; ++i) {
+        const MemoRows::Row& row = rows_->row(i);
+        if (row.edited())
+            out.writeLine(memoLineOfRow(rows_->editedText(row)));
+        else
+            out.writeLine(rows_->bytes(row));
+    }
+    out.commit();
 }
 
 std::uint64_t MemoDocument::revision() const

@@ -3,6 +3,8 @@
 #include "core/Bytes.h"
 #include "core/SafeWriter.h"
 
+#include "MemoPosition.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,42 +12,9 @@
 #include <string>
 #include <vector>
 
-// A place in a text box's text: a row and a column in UTF-16 units within it.
-struct MemoPosition
-{
-    qsizetype row = 0;
-    qsizetype column = 0;
-
-    friend bool operator==(MemoPosition a, MemoPosition b)
-    {
-        return a.row == b.row && a.column == b.column;
-    }
-    friend bool operator!=(MemoPosition a, MemoPosition b) { return !(a == b); }
-    friend bool operator<(MemoPosition a, MemoPosition b)
-    {
-        return a.row < b.row || (a.row == b.row && a.column < b.column);
-    }
-};
-
-// Which rows an edit, an undo or a redo replaced: `removedRows` rows from `row` on gave way to
-// `insertedRows` rows. `cursor` is where the caret belongs afterwards.
-struct MemoChange
-{
-    qsizetype row = 0;
-    qsizetype removedRows = 0;
-    qsizetype insertedRows = 0;
-    MemoPosition cursor;
-};
-
-// What an edit is to the undo history. Typing, Backspace and Delete each merge a run of edits
-// that carries on where the last one of the same kind stopped into one undo step.
-enum class MemoEditKind
-{
-    Other,
-    Typing,    // typed text at the caret, or over the selection
-    Backspace, // text taken away before the caret
-    Delete,    // text taken away after the caret
-};
+class MemoRows;
+class MemoUndoHistory;
+class MemoFileLoader;
 
 // The text of a text box, as rows: each line of the files loaded into it, then the row after the
 // last line break (empty unless typed into). The box's text is its rows joined by '\n', so a box
@@ -54,7 +23,7 @@ enum class MemoEditKind
 // A file's bytes are read into memory once and each row keeps pointing into them until it is
 // edited, so that a large file costs little more than its size and an unchanged row is saved
 // straight from its bytes. Rows are Windows-1252; a lone LF inside a line is an ordinary
-// character of it, shown as LoneLineFeedMark (model/MemoText.h) and saved as the LF byte.
+// character of it, shown as LoneLineFeedMark (MemoText.h) and saved as the LF byte.
 class MemoDocument
 {
 public:
@@ -90,6 +59,9 @@ public:
     bool beginAppendFile(const std::string& path);
     bool continueAppendFile(std::size_t bytes);
     bool isAppending() const;
+    // Whether the file last appended grew or shrank while it was read: the rows hold what was
+    // read, which is no version of the file.
+    bool changedWhileAppending() const { return changedWhileLoading_; }
 
     // Replaces the text between two positions (from <= to) with `text`, in which '\n', CR LF,
     // CR, U+2028 and U+2029 each break a row. One undo step, merged with the previous one when
@@ -124,20 +96,9 @@ public:
     MemoPosition end() const;
 
 private:
-    struct Row;
-    struct RowEdit;
-    struct RowsSwap;
-    struct Step;
-    class Rows;
-    struct History;
-    struct Loading;
-    Step stepWithinRow(MemoPosition from, MemoPosition to, const QString& text);
-    Step stepAcrossRows(MemoPosition from, MemoPosition to, const QString& text);
-    void record(Step step, MemoEditKind kind, bool insertion);
-    MemoChange moveStep(std::vector<Step>& from, std::vector<Step>& to);
-
-    std::unique_ptr<Rows> rows_;
-    std::unique_ptr<History> history_;
+    std::unique_ptr<MemoRows> rows_;
+    std::unique_ptr<MemoUndoHistory> history_;
     std::uint64_t revision_ = 0;
-    std::unique_ptr<Loading> loading_;
+    std::unique_ptr<MemoFileLoader> loading_;
+    bool changedWhileLoading_ = false;
 };

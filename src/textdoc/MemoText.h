@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/Bytes.h"
-#include "core/SafeWriter.h"
 
 #include <QString>
+#include <QStringView>
 
-#include <string>
 #include <vector>
 
 // A text box holds a file's lines as text, each line followed by a line break, as a file does,
@@ -21,15 +20,8 @@ QString memoRowOfLine(BytesView line);
 // Windows-1252 cannot hold as '?'; *holdable tells whether there were none.
 Bytes memoLineOfRow(QString row, bool* holdable = nullptr);
 
-// The lines (Windows-1252) as box text: each line followed by '\n', lone LFs as marks.
-QString memoTextOfLines(const std::vector<Bytes>& lines);
-
-// The box's lines: the pieces of its text between line breaks ('\n', the paragraph and the line
-// separator), without an empty piece after a last break, marks turned back into LFs. Characters
-// Windows-1252 cannot hold become '?'.
-std::vector<Bytes> memoLinesOfText(const QString& text);
-
-// Replaces the file with the lines of `text`, each followed by CR LF. Failures raise EInOutError
-// and leave the old file whole.
-void writeMemoFile(const QString& text, const std::string& path,
-                   SafeWriter::Target target = SafeWriter::Target::DataFile);
+// What breaks a row in text put into a box: '\n', CR (CR LF is one break), and the line and
+// paragraph separators (Shift+Enter types one).
+bool isMemoRowBreak(QChar unit);
+// The rows of a text put into a box; one more than the breaks in it.
+std::vector<QStringView> memoRowsOfText(QStringView text);

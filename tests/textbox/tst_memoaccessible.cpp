@@ -187,7 +187,7 @@ private slots:
     void textAfterOffset_data();
     void textAfterOffset();
     void aWrappedRowIsReadLineByLineAsDrawn();
-    void aLongWordIsReadInPiecesThatTileIt();
+    void aLongWordIsReadWholeAndTheUnitsTileTheRow();
     void caretAndSelectionSetAreSeenInTheBox();
     void selectionMadeInTheBoxIsRead();
     void characterRectsAreOnScreenAndPointBack();
@@ -441,21 +441,22 @@ void TestMemoAccessible::aWrappedRowIsReadLineByLineAsDrawn()
     QCOMPARE(text->textAtOffset(40, QAccessible::ParagraphBoundary, &start, &end), row);
 }
 
-void TestMemoAccessible::aLongWordIsReadInPiecesThatTileIt()
+void TestMemoAccessible::aLongWordIsReadWholeAndTheUnitsTileTheRow()
 {
     ShownViewer shown;
     QVERIFY(shown.ready());
-    // A pair of surrogates across the first place a long word is cut.
+    // Words longer than any block the row is read in, with a pair of surrogates between them.
     const QString pair = QStringLiteral("\U0001F600");
-    const QString row = QString(4095, u'x') + pair + QString(5000, u'y') + QStringLiteral(" end");
+    const QString row = QString(10000, u'x') + pair + QString(5000, u'y') + QStringLiteral(" end");
     shown.box->setPlainText(row);
     QAccessibleTextInterface* text = shown.text;
 
     int start = -1;
     int end = -1;
-    const QString aroundPair = text->textAtOffset(4096, QAccessible::WordBoundary, &start, &end);
-    QVERIFY2(start <= 4095 && end >= 4097, qPrintable(QStringLiteral("%1 %2").arg(start).arg(end)));
-    QVERIFY(aroundPair.contains(pair));
+    QCOMPARE(text->textAtOffset(9000, QAccessible::WordBoundary, &start, &end),
+             QString(10000, u'x'));
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 10000);
 
     QStringList pieces;
     int at = 0;
@@ -463,15 +464,12 @@ void TestMemoAccessible::aLongWordIsReadInPiecesThatTileIt()
         pieces << text->textAtOffset(at, QAccessible::WordBoundary, &start, &end);
         QCOMPARE(start, at);
         QVERIFY(end > start);
-        QVERIFY(pieces.last().size() <= 4097);
         int nextStart = -1;
         text->textAfterOffset(at, QAccessible::WordBoundary, &nextStart, &end);
         QCOMPARE(nextStart, end == -1 ? -1 : start + int(pieces.last().size()));
         at = start + int(pieces.last().size());
     }
-    QCOMPARE(pieces.join(QString()), row);
-    QVERIFY(pieces.size() >= 4);
-    QCOMPARE(pieces.last(), QStringLiteral("end"));
+    QCOMPARE(pieces, (QStringList{QString(10000, u'x'), pair, QString(5000, u'y'), " ", "end"}));
 }
 
 void TestMemoAccessible::caretAndSelectionSetAreSeenInTheBox()

@@ -32,6 +32,7 @@ private slots:
     void upAndDownAfterAnEditStartFromTheNewColumn();
     void pagesMoveByAScreen();
     void documentKeysReachBothEndsOfALongText();
+    void wordKeysCrossAWordOfAnyLength();
 };
 
 // Keys on a text with the selection from `anchor` to `cursor` (offsets into the text).
@@ -426,6 +427,22 @@ void TestMemoBoxKeys::documentKeysReachBothEndsOfALongText()
     press(box_.get(), QStringLiteral("Ctrl+Home"));
     QCOMPARE(box_->cursorPosition(), MemoPosition({0, 0}));
     QVERIFY(caretOnScreen());
+}
+
+void TestMemoBoxKeys::wordKeysCrossAWordOfAnyLength()
+{
+    const QString word(8193, u'w');
+    setText(QStringLiteral("ab ") + word + QStringLiteral(" cd"));
+    box_->setCursorPosition({0, 3});
+    press(box_.get(), QStringLiteral("Ctrl+Right"));
+    QCOMPARE(box_->cursorPosition(), MemoPosition({0, 3 + word.size() + 1}));
+    press(box_.get(), QStringLiteral("Ctrl+Left"));
+    QCOMPARE(box_->cursorPosition(), MemoPosition({0, 3}));
+    press(box_.get(), QStringLiteral("Ctrl+Shift+Right"));
+    QCOMPARE(box_->selectedText(), word + u' ');
+    box_->setCursorPosition({0, 3 + word.size()});
+    press(box_.get(), QStringLiteral("Ctrl+Backspace"));
+    QCOMPARE(box_->document().text(), QStringLiteral("ab  cd"));
 }
 
 QTEST_MAIN(TestMemoBoxKeys)

@@ -15,6 +15,7 @@ private slots:
     void dragSelectsAndShiftClickExtends();
     void dragPastTheEdgesScrolls();
     void doubleClickSelectsAWord();
+    void doubleClickSelectsAWordOfAnyLength();
     void wheelScrollsAndLeavesTheCaret();
     void smallWheelStepsAddUp();
     void scrollingStopsWithTheLastLineAtTheBottom();
@@ -102,6 +103,15 @@ void TestMemoBoxMouse::doubleClickSelectsAWord()
 
     QTest::mouseDClick(box_->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*box_, {1, 3}));
     QCOMPARE(box_->selectedText(), QStringLiteral("last"));
+}
+
+void TestMemoBoxMouse::doubleClickSelectsAWordOfAnyLength()
+{
+    const QString word(10000, u'w');
+    setText(QStringLiteral("ab ") + word + QStringLiteral(" cd"));
+    QTest::mouseDClick(box_->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*box_, {0, 40}));
+    QCOMPARE(box_->selectedText(), word);
+    QCOMPARE(box_->anchorPosition(), MemoPosition({0, 3}));
 }
 
 void TestMemoBoxMouse::wheelScrollsAndLeavesTheCaret()

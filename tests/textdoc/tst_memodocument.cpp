@@ -1,5 +1,6 @@
 // The text box's document without any widget: a file's lines as rows, edits, undo, saving.
 
+#include "MemoReference.h"
 #include "core/Bytes.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
@@ -149,7 +150,7 @@ void TestMemoDocument::checkLoad(const MemoDocument& document, const Bytes& cont
     std::vector<Bytes> lines;
     QVERIFY(readAllLines(file("expected.txt", content), lines));
     QCOMPARE(rowsOf(document), rowsOfLines(lines));
-    QCOMPARE(document.text(), memoTextOfLines(lines));
+    QCOMPARE(document.text(), memoreference::textOfLines(lines));
     QCOMPARE(document.characterCount(), document.text().size());
     QCOMPARE(document.canUndo(), false);
 }
@@ -342,13 +343,13 @@ void TestMemoDocument::savesEditedRowsAsTheTextWouldBe()
     document.replace(at(1, 2), at(1, 2), typed);
     document.replace(document.end(), document.end(), filled);
     document.save(path("document.txt"));
-    writeMemoFile(document.text(), path("text.txt"));
+    memoreference::writeFile(document.text(), path("text.txt"));
     QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
 
     MemoDocument filledBox;
     filledBox.setText(filled);
     filledBox.save(path("document.txt"));
-    writeMemoFile(filledBox.text(), path("text.txt"));
+    memoreference::writeFile(filledBox.text(), path("text.txt"));
     QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
 }
 
@@ -459,7 +460,7 @@ void TestMemoDocument::replaceEditsAndUndoesExactly()
     QCOMPARE(redone.cursor, cursor);
 
     document.save(path("document.txt"));
-    writeMemoFile(after, path("text.txt"));
+    memoreference::writeFile(after, path("text.txt"));
     QCOMPARE(readBytes(path("document.txt")), readBytes(path("text.txt")));
 }
 
@@ -1008,7 +1009,7 @@ void TestMemoDocument::walkTheHistory(MemoDocument& document, const QStringList&
     }
     QCOMPARE(document.text(), texts.first());
     document.save(path("undone.txt"));
-    writeMemoFile(texts.first(), path("text.txt"));
+    memoreference::writeFile(texts.first(), path("text.txt"));
     QCOMPARE(readBytes(path("undone.txt")), readBytes(path("text.txt")));
 
     for (qsizetype undone = changes.size() - 1; undone >= 0; --undone) {

@@ -1,7 +1,7 @@
 // A box's text and a file's lines, without any widget.
 
+#include "MemoReference.h"
 #include "core/Bytes.h"
-#include "textdoc/MemoText.h"
 
 #include <QTest>
 
@@ -40,11 +40,11 @@ void TestMemoText::linesSurviveTheTextUnchanged()
 {
     QFETCH(std::vector<Bytes>, lines);
     QFETCH(QString, text);
-    const QString shown = memoTextOfLines(lines);
+    const QString shown = memoreference::textOfLines(lines);
     if (!text.isEmpty() || lines.empty())
         QCOMPARE(shown, text);
     QCOMPARE(shown.count(u'\n'), static_cast<qsizetype>(lines.size())); // one break per line
-    QCOMPARE(memoLinesOfText(shown), lines);
+    QCOMPARE(memoreference::linesOfText(shown), lines);
 }
 
 QTEST_MAIN(TestMemoText)

@@ -1,4 +1,6 @@
-#include "MemoDocumentRows.h"
+#include "MemoRows.h"
+
+#include "MemoLineEnds.h"
 
 #include "MemoText.h"
 #include "core/Cp1252.h"
@@ -6,13 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
-void MemoDocument::Rows::Run::addEdited(QString text)
+void MemoRows::Run::addEdited(QString text)
 {
     rows.push_back(Row{static_cast<std::int64_t>(texts.size()), Row::Edited});
     texts.push_back(std::move(text));
 }
 
-void MemoDocument::Rows::Run::takeFrom(Run& other, qsizetype first, qsizetype last)
+void MemoRows::Run::takeFrom(Run& other, qsizetype first, qsizetype last)
 {
     for (qsizetype i = first; i < last; ++i) {
         const Row& row = other.rows[static_cast<std::size_t>(i)];
@@ -23,31 +25,31 @@ void MemoDocument::Rows::Run::takeFrom(Run& other, qsizetype first, qsizetype la
     }
 }
 
-MemoDocument::Rows::Rows() : rows_(1) {}
+MemoRows::MemoRows() : rows_(1) {}
 
-BytesView MemoDocument::Rows::bytes(const Row& row) const
+BytesView MemoRows::bytes(const Row& row) const
 {
     return BytesView(store_.data() + row.start, static_cast<std::size_t>(row.length));
 }
 
-const QString& MemoDocument::Rows::editedText(const Row& row) const
+const QString& MemoRows::editedText(const Row& row) const
 {
     return slots_[static_cast<std::size_t>(row.start)];
 }
 
-qsizetype MemoDocument::Rows::length(qsizetype index) const
+qsizetype MemoRows::length(qsizetype index) const
 {
     const Row& r = row(index);
     return r.edited() ? editedText(r).size() : static_cast<qsizetype>(r.length);
 }
 
-QString MemoDocument::Rows::text(qsizetype index) const
+QString MemoRows::text(qsizetype index) const
 {
     const Row& r = row(index);
     return r.edited() ? editedText(r) : memoRowOfLine(bytes(r));
 }
 
-QString MemoDocument::Rows::part(qsizetype index, qsizetype column, qsizetype count) const
+QString MemoRows::part(qsizetype index, qsizetype column, qsizetype count) const
 {
     const Row& r = row(index);
     if (r.edited())
@@ -56,14 +58,14 @@ QString MemoDocument::Rows::part(qsizetype index, qsizetype column, qsizetype co
         bytes(r).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count)));
 }
 
-MemoPosition MemoDocument::Rows::inBounds(MemoPosition position) const
+MemoPosition MemoRows::inBounds(MemoPosition position) const
 {
     position.row = std::clamp<qsizetype>(position.row, 0, count() - 1);
     position.column = std::clamp<qsizetype>(position.column, 0, length(position.row));
     return position;
 }
 
-bool MemoDocument::Rows::splitsPair(MemoPosition position) const
+bool MemoRows::splitsPair(MemoPosition position) const
 {
     const Row& r = row(position.row);
     if (!r.edited() || position.column <= 0)
@@ -73,7 +75,7 @@ bool MemoDocument::Rows::splitsPair(MemoPosition position) const
            text[position.column].isLowSurrogate();
 }
 
-void MemoDocument::Rows::exchange(qsizetype first, qsizetype count, Run& run)
+void MemoRows::exchange(qsizetype first, qsizetype count, Run& run)
 {
     Run out = takeOut(first, count);
     RowVector in = putIntoSlots(run);
@@ -94,7 +96,7 @@ void MemoDocument::Rows::exchange(qsizetype first, qsizetype count, Run& run)
     changedFrom(first);
 }
 
-MemoDocument::Rows::Run MemoDocument::Rows::takeOut(qsizetype first, qsizetype count)
+MemoRows::Run MemoRows::takeOut(qsizetype first, qsizetype count)
 {
     Run out;
     // Select all and delete, and its undo, hand the rows over instead of copying millions.
@@ -114,7 +116,7 @@ MemoDocument::Rows::Run MemoDocument::Rows::takeOut(qsizetype first, qsizetype c
     return out;
 }
 
-MemoDocument::Rows::RowVector MemoDocument::Rows::putIntoSlots(Run& run)
+MemoRows::RowVector MemoRows::putIntoSlots(Run& run)
 {
     RowVector in = std::move(run.rows);
     for (Row& r : in) {
@@ -126,7 +128,7 @@ MemoDocument::Rows::RowVector MemoDocument::Rows::putIntoSlots(Run& run)
     return in;
 }
 
-std::int64_t MemoDocument::Rows::intoSlot(QString text)
+std::int64_t MemoRows::intoSlot(QString text)
 {
     if (freeSlots_.empty()) {
         slots_.push_back(std::move(text));
@@ -138,8 +140,7 @@ std::int64_t MemoDocument::Rows::intoSlot(QString text)
     return slot;
 }
 
-void MemoDocument::Rows::replaceInRow(qsizetype index, qsizetype column, qsizetype count,
-                                      const QString& text)
+void MemoRows::replaceInRow(qsizetype index, qsizetype column, qsizetype count, const QString& text)
 {
     Row& r = rows_[static_cast<std::size_t>(index)];
     if (!r.edited())
@@ -149,7 +150,39 @@ void MemoDocument::Rows::replaceInRow(qsizetype index, qsizetype column, qsizety
     changedFrom(index);
 }
 
-void MemoDocument::Rows::clear()
+std::size_t MemoRows::appendLines(std::size_t start, LinesUpTo upTo)
+{
+    const char* const base = store_.data();
+    const char* begin = base + start;
+    const char* end = base + store_.size();
+    // A CR the read stopped right after may yet be followed by the LF that belongs to it.
+    if (upTo == LinesUpTo::LastSureLineEnd && begin < end && end[-1] == '\r')
+        --end;
+    const char* const piece = memoLastPiece(begin, end);
+    const bool piecePart = upTo == LinesUpTo::End && piece < end;
+    const std::size_t lines = memoCountLineEnds(begin, end) + (piecePart ? 1 : 0);
+    if (lines == 0)
+        return start;
+    const bool keepsLastRow = !isLastRowEmpty();
+    const std::size_t needed = rows_.size() - (keepsLastRow ? 0 : 1) + lines + 1;
+    // A file read in slices grows its table by half again, not slice by slice.
+    if (needed > rows_.capacity())
+        rows_.reserve(upTo == LinesUpTo::End ? needed : needed + needed / 2);
+    if (!keepsLastRow)
+        rows_.pop_back();
+    const qsizetype first = count();
+    while (const char* cr = memoNextCr(begin, end)) {
+        rows_.push_back(Row{begin - base, cr - begin});
+        begin = memoAfterLineEnd(cr, end);
+    }
+    if (piecePart)
+        rows_.push_back(Row{begin - base, end - begin});
+    rows_.push_back(Row{});
+    changedFrom(first);
+    return static_cast<std::size_t>(begin - base);
+}
+
+void MemoRows::clear()
 {
     store_.clear();
     rows_.assign(1, Row{});
@@ -158,13 +191,13 @@ void MemoDocument::Rows::clear()
     changedFrom(0);
 }
 
-void MemoDocument::Rows::changedFrom(qsizetype index)
+void MemoRows::changedFrom(qsizetype index)
 {
     // The start of the first changed row depends only on the rows before it.
     validStarts_ = std::min(validStarts_, index + 1);
 }
 
-const std::vector<qsizetype>& MemoDocument::Rows::starts() const
+const std::vector<qsizetype>& MemoRows::starts() const
 {
     const qsizetype rows = count();
     if (validStarts_ == rows + 1)

@@ -1,34 +1,35 @@
 #pragma once
 
-// What a MemoDocument holds; shared by the files that make up the class, used by nothing else.
-
 #include "ByteStore.h"
 #include "LargeAllocator.h"
-#include "MemoDocument.h"
-#include "core/InputFile.h"
+#include "MemoPosition.h"
+#include "core/Bytes.h"
 
-#include <QStringView>
+#include <QString>
 
-// A row costs 16 bytes besides its text: a loaded file of short lines must stay close to its size.
-struct MemoDocument::Row
-{
-    static constexpr std::int64_t Edited = -1;
+#include <cstdint>
+#include <vector>
 
-    // Unedited: `length` bytes of the store from `start`. Edited: `length` is Edited and `start`
-    // numbers its text, in the document's slots or in the run that holds the row.
-    std::int64_t start = 0;
-    std::int64_t length = 0;
-
-    bool edited() const { return length == Edited; }
-};
-
-class MemoDocument::Rows
+// The row table of a text box's document: each row either a line still in the bytes read from a
+// file, or a text of its own once edited. A file of short lines has millions of rows, so a row
+// costs 16 bytes besides its text and the table is large memory of its own.
+class MemoRows
 {
 public:
-    // A file of short lines has millions of rows: their table is large memory too.
+    struct Row
+    {
+        static constexpr std::int64_t Edited = -1;
+
+        // Unedited: `length` bytes of the store from `start`. Edited: `length` is Edited and
+        // `start` numbers its text, in the table's slots or in the run that holds the row.
+        std::int64_t start = 0;
+        std::int64_t length = 0;
+
+        bool edited() const { return length == Edited; }
+    };
     using RowVector = std::vector<Row, LargeAllocator<Row>>;
 
-    // Rows out of the box (an undo step's side, new rows on their way in), each edited row
+    // Rows out of the table (an undo step's side, new rows on their way in), each edited row
     // numbering its text in `texts`.
     struct Run
     {
@@ -40,7 +41,7 @@ public:
         void takeFrom(Run& other, qsizetype first, qsizetype last);
     };
 
-    Rows();
+    MemoRows();
 
     qsizetype count() const { return static_cast<qsizetype>(rows_.size()); }
     const Row& row(qsizetype index) const { return rows_[static_cast<std::size_t>(index)]; }
@@ -61,7 +62,8 @@ public:
     // is edited afterwards, even if it ends up as it was loaded.
     void replaceInRow(qsizetype index, qsizetype column, qsizetype count, const QString& text);
     // Adds the lines of the bytes the store holds from `start` (loaded there from a file), up to
-    // where `upTo` says; gives where the bytes it left out start.
+    // where `upTo` says; gives where the bytes it left out start. A last row that is not empty
+    // stays, and the lines follow it.
     enum class LinesUpTo
     {
         End,            // the whole content
@@ -90,11 +92,4 @@ private:
     std::vector<std::int64_t> freeSlots_;
     mutable std::vector<qsizetype> starts_;
     mutable qsizetype validStarts_ = 0;
-};
-
-// A file being loaded in slices.
-struct MemoDocument::Loading
-{
-    InputFile file;
-    std::size_t next = 0; // where the bytes not yet in rows start in the store
 };

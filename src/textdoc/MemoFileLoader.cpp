@@ -1,0 +1,88 @@
+#include "MemoFileLoader.h"
+
+#include "core/IoError.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char CtrlZ = 26;
+// Large enough to cost few system calls, small enough that a file cut short by someone else
+// or a read failure half-way keeps what came before it.
+constexpr std::size_t ReadChunk = std::size_t(16) << 20;
+
+struct ReadResult
+{
+    std::size_t bytes = 0; // content bytes that went into the store
+    bool ended = false;    // the content has ended
+    bool byCtrlZ = false;  // at a byte 26, not at the end of the file
+};
+
+// Reads up to `limit` more bytes of the file's readable content (up to the first byte 26) into
+// the store.
+ReadResult readContent(InputFile& file, ByteStore& store, std::size_t limit)
+{
+    ReadResult result;
+    while (result.bytes < limit) {
+        char* at = store.room(1);
+        const std::size_t got =
+            file.read(at, std::min({store.spare(), ReadChunk, limit - result.bytes}));
+        if (got == 0) {
+            result.ended = true;
+            return result;
+        }
+        if (const void* stop = std::memchr(at, CtrlZ, got)) {
+            const auto kept = static_cast<std::size_t>(static_cast<const char*>(stop) - at);
+            store.keep(kept);
+            result.bytes += kept;
+            result.ended = result.byCtrlZ = true; // the reader reads nothing after it either
+            return result;
+        }
+        store.keep(got);
+        result.bytes += got;
+    }
+    return result;
+}
+
+} // namespace
+
+MemoFileLoader::MemoFileLoader(InputFile file, std::size_t next, std::int64_t size)
+    : file_(std::move(file)), next_(next), sizeAtOpen_(size)
+{
+}
+
+std::unique_ptr<MemoFileLoader> MemoFileLoader::open(const std::string& path, MemoRows& rows)
+{
+    std::optional<InputFile> file = InputFile::tryOpen(path);
+    if (!file)
+        return nullptr;
+    const std::int64_t size = std::max<std::int64_t>(file->size(), 0);
+    ByteStore& store = rows.store();
+    // One byte more, so the read that finds the end needs no room of its own.
+    store.reserveMore(static_cast<std::size_t>(size) + 1);
+    return std::unique_ptr<MemoFileLoader>(
+        new MemoFileLoader(std::move(*file), store.size(), size));
+}
+
+bool MemoFileLoader::readMore(MemoRows& rows, std::size_t bytes)
+{
+    ReadResult result;
+    try {
+        result = readContent(file_, rows.store(), bytes);
+    } catch (const EInOutError&) {
+        rows.appendLines(next_, MemoRows::LinesUpTo::LastLineEnd);
+        throw;
+    }
+    read_ += result.bytes;
+    if (!result.ended) {
+        next_ = rows.appendLines(next_, MemoRows::LinesUpTo::LastSureLineEnd);
+        return false;
+    }
+    rows.appendLines(next_, MemoRows::LinesUpTo::End);
+    const bool sizeAsOpened = file_.size() == sizeAtOpen_;
+    const bool readAll = result.byCtrlZ || static_cast<std::int64_t>(read_) == sizeAtOpen_;
+    changed_ = !sizeAsOpened || !readAll;
+    file_.close();
+    return true;
+}

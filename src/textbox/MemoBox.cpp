@@ -89,7 +89,17 @@ void MemoBox::loadSlice(std::size_t bytes)
     }
     refreshRowsFrom(lastRow);
     if (!done)
-        QTimer::singleShot(0, this, [this] { readOn(Slice); });
+        QTimer::singleShot(0, this, [this] { readNextSlice(); });
+}
+
+void MemoBox::readNextSlice()
+{
+    if (isVisible() && !painted_) {
+        // The window is on its way to the screen: its first frame comes before more is read.
+        readAfterPaint_ = true;
+        return;
+    }
+    readOn(Slice);
 }
 
 void MemoBox::readOn(std::size_t bytes)
@@ -524,6 +534,11 @@ void MemoBox::paintEvent(QPaintEvent*)
         state.palette.setCurrentColorGroup(QPalette::Disabled);
     layout_.draw(painter, top_, textArea(), state);
     layout_.trimAround(top_.row);
+    painted_ = true;
+    if (readAfterPaint_) {
+        readAfterPaint_ = false;
+        QTimer::singleShot(0, this, [this] { readNextSlice(); });
+    }
 }
 
 void MemoBox::resizeEvent(QResizeEvent* event)

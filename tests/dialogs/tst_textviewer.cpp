@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -42,6 +43,27 @@ ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
         end(window);
     };
 }
+
+// Calls `painting` as each paint of the widget begins.
+class PaintSpy : public QObject
+{
+public:
+    PaintSpy(QWidget& widget, std::function<void()> painting) : painting_(std::move(painting))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painting_();
+        return false;
+    }
+
+private:
+    std::function<void()> painting_;
+};
 
 void clickOk(QWidget* window)
 {
@@ -375,6 +397,7 @@ void TestTextViewer::saveDialogTellsTypesByNameWithoutReadingFiles()
 
     const QStringList names{"Ranger00001General.zek", "notes.zek", "script.txt", "sub"};
     QStringList types;
+    bool listed = false;
     DialogParams params;
     ModalDriver person;
     person.then(clickSaveAs)
@@ -387,7 +410,7 @@ void TestTextViewer::saveDialogTellsTypesByNameWithoutReadingFiles()
             const auto typeOf = [&](const QString& name) {
                 return model->type(model->index(at(name)));
             };
-            QTest::qWaitFor([&] {
+            listed = QTest::qWaitFor([&] {
                 return std::all_of(names.begin(), names.end(),
                                    [&](const QString& name) { return !typeOf(name).isEmpty(); });
             });
@@ -399,6 +422,7 @@ void TestTextViewer::saveDialogTellsTypesByNameWithoutReadingFiles()
     showHelpViewer(params, "enhelp.txt", nullptr);
 
     QCOMPARE(person.stepsLeft(), 0);
+    QVERIFY(listed);
     QCOMPARE(types, (QStringList{"zek File", "zek File", "txt File",
                                  QFileIconProvider().type(QFileInfo(at(QStringLiteral("sub"))))}));
 }
@@ -518,6 +542,20 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
              QStringLiteral("line 1 of a long script, read in slices"));
     QTRY_VERIFY_WITH_TIMEOUT(!viewer.Memo1->isLoading(), 60000);
     QCOMPARE(viewer.Memo1->document().rowCount(), lines + 1);
+
+    // Shown, its first frame is drawn before more of the file is read; the rest follows.
+    TextViewer shown(params);
+    const qsizetype firstSliceRows = shown.Memo1->document().rowCount();
+    qsizetype rowsAtFirstFrame = -1;
+    PaintSpy spy(*shown.Memo1->viewport(), [&] {
+        if (rowsAtFirstFrame < 0)
+            rowsAtFirstFrame = shown.Memo1->document().rowCount();
+    });
+    shown.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.Memo1->isLoading(), 60000);
+    QCOMPARE(rowsAtFirstFrame, firstSliceRows);
+    QCOMPARE(shown.Memo1->document().rowCount(), lines + 1);
+    shown.hide();
 
     // Saved or typed into while still loading: the whole file first.
     TextViewer saving(params);

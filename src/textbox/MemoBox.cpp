@@ -94,8 +94,10 @@ void MemoBox::loadSlice(std::size_t bytes)
 
 void MemoBox::readNextSlice()
 {
-    if (isVisible() && !painted_) {
-        // The window is on its way to the screen: its first frame comes before more is read.
+    const bool hasText = document_.rowCount() > 1 || document_.rowLength(0) > 0;
+    if (isVisible() && !painted_ && hasText) {
+        // The window is on its way to the screen: its first frame, with the text read so far,
+        // comes before more is read. A first slice that ended inside the first line reads on.
         readAfterPaint_ = true;
         return;
     }

@@ -129,7 +129,8 @@ private:
     void loadSlice(std::size_t bytes);
     // Reads up to `bytes` more of a file loading in slices; a failure goes to loadFailed_.
     void readOn(std::size_t bytes);
-    // The next slice of a file loading in slices, once a shown box has drawn its first frame.
+    // The next slice of a file loading in slices, once a shown box has drawn its first frame
+    // with text.
     void readNextSlice();
     void refreshRowsFrom(qsizetype row);
     QPoint caretPoint();

@@ -557,6 +557,22 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
     QCOMPARE(shown.Memo1->document().rowCount(), lines + 1);
     shown.hide();
 
+    // A first slice that ends inside the first line has nothing to show: the line is read first.
+    const std::size_t longLine = (std::size_t(5) << 20) + 7;
+    folder.write("line.txt", Bytes(longLine, 'x'));
+    params.ViewerFile = "line.txt";
+    TextViewer line(params);
+    qsizetype lengthAtFirstFrame = -1;
+    PaintSpy lineSpy(*line.Memo1->viewport(), [&] {
+        if (lengthAtFirstFrame < 0)
+            lengthAtFirstFrame = line.Memo1->document().rowLength(0);
+    });
+    line.show();
+    QTRY_VERIFY_WITH_TIMEOUT(lengthAtFirstFrame >= 0, 60000);
+    QCOMPARE(lengthAtFirstFrame, qsizetype(longLine));
+    line.hide();
+    params.ViewerFile = "big.txt";
+
     // Saved or typed into while still loading: the whole file first.
     TextViewer saving(params);
     QVERIFY(saving.Memo1->isLoading());

@@ -22,8 +22,18 @@
 #include <QStyle>
 
 namespace {
+
 constexpr QSize OuterSize(557, 397);
+
+// One for the whole run and never freed: the dialog's listing thread may still ask it for a type
+// while the dialog is being taken down.
+FileTypesByName& fileTypesByName()
+{
+    static auto* types = new FileTypesByName;
+    return *types;
 }
+
+} // namespace
 
 QStringList qtNameFilters(const QString& pipeFilter)
 {
@@ -129,9 +139,7 @@ QString TextViewer::askSaveFileName()
     // Freed once control is back in the event loop, after the file is written: taking down its
     // list of a large folder's entries is no part of the wait for the file.
     auto* dialog = new QFileDialog(this);
-    auto* types = new FileTypesByName;
-    dialog->setIconProvider(types);
-    connect(dialog, &QObject::destroyed, [types] { delete types; });
+    dialog->setIconProvider(&fileTypesByName());
     dialog->deleteLater();
     dialog->setObjectName(QStringLiteral("SaveDialog1"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     viewer.show();
     QApplication::processEvents();
     MemoBox& box = *viewer.Memo1;
+    box.finishLoading(); // the questions are about the whole text
     const MemoDocument& document = box.document();
     box.setCursorPosition(document.positionAt(document.characterCount() / 2));
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);

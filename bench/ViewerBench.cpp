@@ -5,9 +5,13 @@
 //       the file in the text viewer; prints, in seconds: open to first paint with text, then,
 //       once the whole file is in (a large one is read in slices after the first paint), a
 //       keystroke to its repaint (median of 21), Ctrl+End to its repaint, "Save As" of the
-//       unchanged text to FILE.saved; then the peak resident set in kB
+//       unchanged text to FILE.saved; then the peak resident set in kB, and the first of the 21
+//       keystrokes to its repaint
 //   skillwright-bench-viewer editor FILE
 //       the file as the first template of the template editor; prints open to first paint
+//   skillwright-bench-viewer show FILE
+//       the file in the text viewer for a person (or scripts/bench-x11) to use: prints "loaded"
+//       once the whole file is in, and ends when the viewer is closed
 #include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
@@ -20,7 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
@@ -104,6 +108,7 @@ int viewer(const char* file)
             press(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             box.viewport()->repaint();
         }));
+    const double firstKey = keys.front();
     std::nth_element(keys.begin(), keys.begin() + 10, keys.end());
     for (int i = 0; i < 21; ++i)
         press(box, Qt::Key_Backspace, Qt::NoModifier, QString());
@@ -113,7 +118,7 @@ int viewer(const char* file)
     });
     const double save =
         timed([&] { dialog->saveMemoAs(QString::fromLocal8Bit(file) + QStringLiteral(".saved")); });
-    std::printf("%.4f %.6f %.6f %.4f %ld\n", open, keys[10], end, save, peakKb());
+    std::printf("%.4f %.6f %.6f %.4f %ld %.6f\n", open, keys[10], end, save, peakKb(), firstKey);
     return 0;
 }
 
@@ -144,19 +149,33 @@ int editor(const char* file)
     return 0;
 }
 
+int show(const char* file)
+{
+    DialogParams params;
+    params.ViewerFile = file;
+    TextViewer dialog(params);
+    dialog.show();
+    while (dialog.Memo1->isLoading())
+        QApplication::processEvents();
+    std::printf("loaded\n");
+    std::fflush(stdout);
+    dialog.exec();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool known =
-        argc == 3 && (std::strcmp(argv[1], "viewer") == 0 || std::strcmp(argv[1], "editor") == 0 ||
-                      std::strcmp(argv[1], "load") == 0);
-    if (!known) {
-        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor|load FILE\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "viewer" && mode != "editor" && mode != "load" && mode != "show") {
+        std::fprintf(stderr, "usage: skillwright-bench-viewer viewer|editor|load|show FILE\n");
         return 2;
     }
     QApplication app(argc, argv);
-    if (std::strcmp(argv[1], "load") == 0)
+    if (mode == "load")
         return load(argv[2]);
-    return std::strcmp(argv[1], "viewer") == 0 ? viewer(argv[2]) : editor(argv[2]);
+    if (mode == "show")
+        return show(argv[2]);
+    return mode == "viewer" ? viewer(argv[2]) : editor(argv[2]);
 }

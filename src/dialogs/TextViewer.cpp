@@ -1,6 +1,8 @@
 #include "TextViewer.h"
 
+#include "FileTypesByName.h"
 #include "FormFont.h"
+#include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
@@ -21,8 +23,18 @@
 #include <QStyle>
 
 namespace {
+
 constexpr QSize OuterSize(557, 397);
+
+// One for the whole run and never freed: the dialog's listing thread may still ask it for a type
+// while the dialog is being taken down.
+FileTypesByName& fileTypesByName()
+{
+    static auto* types = new FileTypesByName;
+    return *types;
 }
+
+} // namespace
 
 QStringList qtNameFilters(const QString& pipeFilter)
 {
@@ -51,6 +63,7 @@ TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(pa
     setFormFont(*this);
     createControls();
     loadText(params);
+    reportFramesIfAsked(*this, *Memo1);
 }
 
 void TextViewer::createControls()
@@ -130,22 +143,26 @@ void TextViewer::saveMemoAs(const QString& fileName)
 
 QString TextViewer::askSaveFileName()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(qtNameFilters(QString::fromLatin1(ViewerSaveFilter)));
+    // Freed once control is back in the event loop, after the file is written: taking down its
+    // list of a large folder's entries is no part of the wait for the file.
+    auto* dialog = new QFileDialog(this);
+    dialog->setIconProvider(&fileTypesByName());
+    dialog->deleteLater();
+    dialog->setObjectName(QStringLiteral("SaveDialog1"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(qtNameFilters(QString::fromLatin1(ViewerSaveFilter)));
     if (lastFileName_.isEmpty()) {
-        dialog.setDirectory(QDir::currentPath());
+        dialog->setDirectory(QDir::currentPath());
     } else {
-        dialog.selectNameFilter(lastFilter_);
-        dialog.selectFile(lastFileName_);
+        dialog->selectNameFilter(lastFilter_);
+        dialog->selectFile(lastFileName_);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    lastFileName_ = dialog.selectedFiles().constFirst();
-    lastFilter_ = dialog.selectedNameFilter();
+    lastFileName_ = dialog->selectedFiles().constFirst();
+    lastFilter_ = dialog->selectedNameFilter();
     return lastFileName_;
 }
 

@@ -114,10 +114,22 @@ void MemoBox::loadSlice(std::size_t bytes)
     }
     refreshRowsFrom(lastRow);
     if (!done)
-        QTimer::singleShot(0, this, [this] { readOn(Slice); });
+        QTimer::singleShot(0, this, [this] { readNextSlice(); });
     else if (document_.changedWhileAppending())
         // Told after the command that read the rest has finished, not in the middle of it.
         QTimer::singleShot(0, this, [this] { emit loadedFileChanged(); });
+}
+
+void MemoBox::readNextSlice()
+{
+    const bool hasText = document_.rowCount() > 1 || document_.rowLength(0) > 0;
+    if (isVisible() && !painted_ && hasText) {
+        // The window is on its way to the screen: its first frame, with the text read so far,
+        // comes before more is read. A first slice that ended inside the first line reads on.
+        readAfterPaint_ = true;
+        return;
+    }
+    readOn(Slice);
 }
 
 void MemoBox::readOn(std::size_t bytes)
@@ -635,6 +647,11 @@ void MemoBox::paintEvent(QPaintEvent*)
     layout_.draw(painter, top_, textArea(), state);
     layout_.trimAround(top_.row);
     drawPositionMark(painter);
+    painted_ = true;
+    if (readAfterPaint_) {
+        readAfterPaint_ = false;
+        QTimer::singleShot(0, this, [this] { readNextSlice(); });
+    }
 }
 
 // A thin mark in the right margin of a text longer than the box: where the lines on screen lie

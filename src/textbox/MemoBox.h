@@ -157,6 +157,9 @@ private:
     void loadSlice(std::size_t bytes);
     // Reads up to `bytes` more of a file loading in slices; a failure goes to loadFailed_.
     void readOn(std::size_t bytes);
+    // The next slice of a file loading in slices, once a shown box has drawn its first frame
+    // with text.
+    void readNextSlice();
     void refreshRowsFrom(qsizetype row);
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
@@ -185,6 +188,8 @@ private:
     QBasicTimer blink_;
     QString preedit_;
     std::function<void(const EInOutError&)> loadFailed_;
+    bool painted_ = false;        // the box has drawn a frame
+    bool readAfterPaint_ = false; // a slice of the file waits for the first frame
     MemoPosition announcedSelectionStart_;
     MemoPosition announcedSelectionEnd_;
     bool overwrite_ = false;

@@ -12,11 +12,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -38,6 +43,27 @@ ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
         end(window);
     };
 }
+
+// Calls `painting` as each paint of the widget begins.
+class PaintSpy : public QObject
+{
+public:
+    PaintSpy(QWidget& widget, std::function<void()> painting) : painting_(std::move(painting))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painting_();
+        return false;
+    }
+
+private:
+    std::function<void()> painting_;
+};
 
 void clickOk(QWidget* window)
 {
@@ -69,6 +95,7 @@ private slots:
     void secondSaveAsAsksBeforeOverwriting();
     void newViewerStartsWithAnEmptySaveDialog();
     void failedSaveShowsTheErrorBoxAndStillEndsWithAll();
+    void saveDialogTellsTypesByNameWithoutReadingFiles();
     void quittingEndsTheHelpLoop();
     void keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp();
     void saveAsWritesLoneLfsBack();
@@ -357,6 +384,49 @@ void TestTextViewer::newViewerStartsWithAnEmptySaveDialog()
     QCOMPARE(filter, QStringLiteral("Text File (*.txt)"));
 }
 
+void TestTextViewer::saveDialogTellsTypesByNameWithoutReadingFiles()
+{
+    TempWorkspace folder;
+    const auto at = [&](const QString& name) { return QDir(folder.path()).filePath(name); };
+    folder.write("Ranger00001General.zek", "[SKILLCLASS]\r\n");
+    folder.write("notes.zek", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); // a PDF by its bytes only
+    folder.write("script.txt", "<?xml version=\"1.0\"?>\r\n");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    // What reading the file would have said: the fixture tells the two ways apart.
+    QVERIFY(QFileIconProvider().type(QFileInfo(at(QStringLiteral("notes.zek")))) != "zek File");
+
+    const QStringList names{"Ranger00001General.zek", "notes.zek", "script.txt", "sub"};
+    QStringList types;
+    bool listed = false;
+    DialogParams params;
+    ModalDriver person;
+    person.then(clickSaveAs)
+        .then([&](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            auto* model = window->findChild<QFileSystemModel*>();
+            if (!dialog || !model)
+                return window->hide(); // the wrong window: the checks below fail
+            dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
+            const auto typeOf = [&](const QString& name) {
+                return model->type(model->index(at(name)));
+            };
+            listed = QTest::qWaitFor([&] {
+                return std::all_of(names.begin(), names.end(),
+                                   [&](const QString& name) { return !typeOf(name).isEmpty(); });
+            });
+            for (const QString& name : names)
+                types << typeOf(name);
+            step::cancel(window);
+        })
+        .then(clickOk);
+    showHelpViewer(params, "enhelp.txt", nullptr);
+
+    QCOMPARE(person.stepsLeft(), 0);
+    QVERIFY(listed);
+    QCOMPARE(types, (QStringList{"zek File", "zek File", "txt File",
+                                 QFileIconProvider().type(QFileInfo(at(QStringLiteral("sub"))))}));
+}
+
 void TestTextViewer::failedSaveShowsTheErrorBoxAndStillEndsWithAll()
 {
     TempWorkspace folder;
@@ -472,6 +542,36 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
              QStringLiteral("line 1 of a long script, read in slices"));
     QTRY_VERIFY_WITH_TIMEOUT(!viewer.Memo1->isLoading(), 60000);
     QCOMPARE(viewer.Memo1->document().rowCount(), lines + 1);
+
+    // Shown, its first frame is drawn before more of the file is read; the rest follows.
+    TextViewer shown(params);
+    const qsizetype firstSliceRows = shown.Memo1->document().rowCount();
+    qsizetype rowsAtFirstFrame = -1;
+    PaintSpy spy(*shown.Memo1->viewport(), [&] {
+        if (rowsAtFirstFrame < 0)
+            rowsAtFirstFrame = shown.Memo1->document().rowCount();
+    });
+    shown.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.Memo1->isLoading(), 60000);
+    QCOMPARE(rowsAtFirstFrame, firstSliceRows);
+    QCOMPARE(shown.Memo1->document().rowCount(), lines + 1);
+    shown.hide();
+
+    // A first slice that ends inside the first line has nothing to show: the line is read first.
+    const std::size_t longLine = (std::size_t(5) << 20) + 7;
+    folder.write("line.txt", Bytes(longLine, 'x'));
+    params.ViewerFile = "line.txt";
+    TextViewer line(params);
+    qsizetype lengthAtFirstFrame = -1;
+    PaintSpy lineSpy(*line.Memo1->viewport(), [&] {
+        if (lengthAtFirstFrame < 0)
+            lengthAtFirstFrame = line.Memo1->document().rowLength(0);
+    });
+    line.show();
+    QTRY_VERIFY_WITH_TIMEOUT(lengthAtFirstFrame >= 0, 60000);
+    QCOMPARE(lengthAtFirstFrame, qsizetype(longLine));
+    line.hide();
+    params.ViewerFile = "big.txt";
 
     // Saved or typed into while still loading: the whole file first.
     TextViewer saving(params);

@@ -1,8 +1,10 @@
 #include "MessageBoxes.h"
 
 #include "core/IoError.h"
+#include "core/SaveWarnings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +22,13 @@ void showPlainMessage(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void showSaveWarnings(QWidget* parent)
+{
+    for (const savewarnings::Warning& warning : savewarnings::take())
+        showPlainMessage(parent, QFile::decodeName(QByteArray::fromStdString(
+                                     warning.sentence(warning.fileName))));
 }
 
 void showIoErrorBox(QWidget* parent, const EInOutError& error)

@@ -13,6 +13,10 @@ inline constexpr const char* SkillsSuffix = "Skills.zek";
 // folder separators, no control characters and none of : * ? " < > |.
 bool isPlainFileName(BytesView className);
 
+// A plain file name that is not longer than the system allows a name to be with either suffix.
+bool fitsFileName(BytesView className);
+
 // The file of a class: its name followed directly by the suffix, as the system names files.
-// A name that cannot be a plain file name raises EInOutError "Invalid filename".
+// A name that cannot be a plain file name raises EInOutError "Invalid filename"; one too long for
+// any file name does so before its path is made, naming the file by its start only.
 std::string classFilePath(BytesView className, const char* suffix);

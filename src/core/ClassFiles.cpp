@@ -100,7 +100,7 @@ namespace {
 
 void deleteClassFile(BytesView className, const char* suffix)
 {
-    if (isPlainFileName(className))
+    if (fitsFileName(className))
         std::remove(classFilePath(className, suffix).c_str());
 }
 

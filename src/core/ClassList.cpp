@@ -23,7 +23,7 @@ int ClassList::insertSorted(const Bytes& name)
     return index;
 }
 
-void ClassList::insertAllSorted(const std::vector<Bytes>& names)
+void ClassList::insertAllSorted(std::vector<Bytes> names)
 {
     if (names.empty())
         return;
@@ -34,8 +34,8 @@ void ClassList::insertAllSorted(const std::vector<Bytes>& names)
     merged.reserve(names_.size() + names.size());
     for (std::size_t i = 0; i < names_.size(); ++i)
         merged.emplace_back(std::move(names_[i]), hasSelection() && i == selectedAt);
-    for (const Bytes& name : names)
-        merged.emplace_back(name, false);
+    for (Bytes& name : names)
+        merged.emplace_back(std::move(name), false);
     std::stable_sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) {
         return ClassNameLess()(a.first, b.first);
     });

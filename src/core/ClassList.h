@@ -20,8 +20,9 @@ public:
 
     // Returns the new entry's index; the selection stays on the entry it was on.
     int insertSorted(const Bytes& name);
-    // Adds many names at once, in the same places one insertSorted per name would give.
-    void insertAllSorted(const std::vector<Bytes>& names);
+    // Adds many names at once, in the same places one insertSorted per name would give. The
+    // names are moved in, never copied: an entry may be as long as its file.
+    void insertAllSorted(std::vector<Bytes> names);
     // Removes an entry; a selection on it is cleared.
     void removeAt(int index);
 

@@ -1,9 +1,14 @@
 #include "FolderLock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -37,25 +42,72 @@ bool isPlainFile(int fd)
     return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
-int lockFileIn(const std::string& folder)
+// The system's table of locks names a locked file by its device and inode number:
+// "1: FLOCK  ADVISORY  WRITE 4711 00:2f:1234 0 EOF", "1: -> FLOCK ..." for a waiter.
+bool lockedInTable(std::istream& table, const struct stat& file)
 {
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", ::major(file.st_dev),
+                  ::minor(file.st_dev), static_cast<unsigned long long>(file.st_ino));
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, type, advisory, mode, pid, where;
+        fields >> number >> type;
+        if (type == "->")
+            fields >> type;
+        fields >> advisory >> mode >> pid >> where;
+        if (type == "FLOCK" && where == wanted)
+            return true;
+    }
+    return false;
+}
+
+// A lock file we may not open (another user's, made without read permission for us) cannot be
+// locked to find out; a plain file of our name is taken as a window's while some process holds a
+// lock on it. Without the table to tell, the person is warned rather than left unaware.
+bool unopenedFileIsLocked(int folder)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, FolderLockFileName, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid == ::geteuid())
+        return false;
+    std::ifstream table("/proc/locks");
+    return !table || lockedInTable(table, status);
+}
+
+struct LockFile
+{
+    int fd = -1;
+    bool lockedUnopened = false; // could not be opened, and someone holds it
+};
+
+LockFile lockFileIn(const std::string& folder)
+{
+    LockFile lock;
     const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
-        return -1;
-    const int fd = openLockFile(folderFd);
+        return lock;
+    lock.fd = openLockFile(folderFd);
+    if (lock.fd < 0 && errno == EACCES)
+        lock.lockedUnopened = unopenedFileIsLocked(folderFd);
     ::close(folderFd);
-    if (fd >= 0 && !isPlainFile(fd)) {
-        ::close(fd);
-        return -1;
+    if (lock.fd >= 0 && !isPlainFile(lock.fd)) {
+        ::close(lock.fd);
+        lock.fd = -1;
     }
-    return fd;
+    return lock;
 }
 
 } // namespace
 
 FolderLock::FolderLock(const std::string& folder)
 {
-    fd_ = lockFileIn(folder);
+    const LockFile lock = lockFileIn(folder);
+    fd_ = lock.fd;
+    heldElsewhere_ = lock.lockedUnopened;
     if (fd_ < 0)
         return;
     int result;

@@ -11,7 +11,8 @@
 // The lock file stays in the folder (removing it would let two windows lock two different files
 // of the same name) and is made readable by everyone, since a read-only open is enough to lock.
 // Where it cannot be opened (a folder that takes no new file, a link or a FIFO in its place),
-// nobody is warned.
+// nobody is warned; but another user's lock file that we may not read is taken as held while the
+// system's table of locks shows a lock on it, since only a window makes a file of that name.
 class FolderLock
 {
 public:

@@ -13,6 +13,9 @@ public:
     std::string FileName; // as the system names it (UTF-8), empty when unknown
     // The file holds its new content already: only what came after (the folder's sync) failed.
     bool FileWritten = false;
+    // Access was refused at a symbolic link of another user in a folder others may write: the
+    // link's name as it was met on the way.
+    std::string RefusedLink;
 };
 
 namespace iocode {

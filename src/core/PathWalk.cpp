@@ -137,7 +137,9 @@ WalkedPath WalkedPath::walk(const std::string& path, const std::string& shownNam
             }
             if (!mayFollow(walked.folderStatus(), linkInfo)) {
                 ::close(link);
-                throw EInOutError(iocode::AccessDenied, shownName);
+                EInOutError refused(iocode::AccessDenied, shownName);
+                refused.RefusedLink = next.name;
+                throw refused;
             }
             if (++linksFollowed > MostLinksFollowed) {
                 ::close(link);
@@ -259,4 +261,32 @@ int WalkedPath::open(int flags, mode_t mode) const
         fd = ::openat(folder_, name_.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int changeToFolder(const std::string& path, std::string& refusedLink)
+{
+    try {
+        // The root has no name to walk to, and no link on the way.
+        if (!path.empty() && path.find_first_not_of('/') == std::string::npos)
+            return ::chdir("/") == 0 ? 0 : errno;
+        const WalkedPath walked = WalkedPath::walk(path, path);
+        struct stat status
+        {
+        };
+        // The walk takes a missing folder on the way for "not a folder"; the kernel's word on
+        // what is missing reads better.
+        if (walked.error() == ENOTDIR && ::stat(path.c_str(), &status) != 0)
+            return errno;
+        if (walked.error() != 0)
+            return walked.error();
+        const int folder = walked.open(O_PATH | O_DIRECTORY);
+        if (folder < 0)
+            return errno;
+        const int result = ::fchdir(folder) == 0 ? 0 : errno;
+        ::close(folder);
+        return result;
+    } catch (const EInOutError& refused) {
+        refusedLink = refused.RefusedLink;
+        return EACCES;
+    }
 }

@@ -60,3 +60,8 @@ private:
     bool dangling_ = false;
     bool kernelLink_ = false;
 };
+
+// Makes `path` the working folder through the same walk, so a link of another user on the way
+// (in a folder others may change) is refused as it is for any file, and the folder entered is
+// the one judged. 0 or an errno; a refused link gives EACCES and its name in `refusedLink`.
+int changeToFolder(const std::string& path, std::string& refusedLink);

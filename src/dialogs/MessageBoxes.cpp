@@ -1,8 +1,10 @@
 #include "MessageBoxes.h"
 
 #include "core/IoError.h"
+#include "core/SaveWarnings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,13 @@ void showInformationBox(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void showSaveWarnings(QWidget* parent)
+{
+    for (const savewarnings::Warning& warning : savewarnings::take())
+        showPlainMessage(parent, QFile::decodeName(QByteArray::fromStdString(
+                                     warning.sentence(warning.fileName))));
 }
 
 void showIoErrorBox(QWidget* parent, const EInOutError& error)

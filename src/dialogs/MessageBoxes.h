@@ -17,6 +17,10 @@ void showPlainMessage(QWidget* parent, const QString& text);
 // An information box with one OK button, titled with the application's title.
 void showInformationBox(QWidget* parent, const QString& text);
 
+// What the saves a dialog just made could not keep (an owner, a group, ACL entries), one plain
+// message each, said once: "<file> was written, but its group could not be kept: ...".
+void showSaveWarnings(QWidget* parent);
+
 // The error box for a failed file operation: error icon, the code's text and a full stop.
 void showIoErrorBox(QWidget* parent, const EInOutError& error);
 

@@ -139,6 +139,7 @@ void TextViewer::saveMemoAs(const QString& fileName)
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }
+    showSaveWarnings(this);
 }
 
 QString TextViewer::askSaveFileName()

@@ -142,6 +142,7 @@ void TemplateEditor::saveTemplatesAndClose()
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }
+    showSaveWarnings(this);
     done(ModalOk);
 }
 

@@ -7,6 +7,8 @@
 #include "core/SaveWarnings.h"
 #include "core/TextToInteger.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 GeneralFields initialClassFields()
@@ -236,7 +238,8 @@ void ClassEditor::copySkillTableToSheet()
         row.iniText = integerToText(entry.IniSkill);
         row.maxChecked = entry.MaxSelected;
         row.maxText = integerToText(entry.MaxSkill);
-        row.name = entry.SkillName;
+        if (sheetNames_)
+            row.name = entry.SkillName;
     }
 }
 
@@ -252,11 +255,11 @@ void ClassEditor::loadClassList()
     try {
         classfiles::loadClassList(names);
     } catch (const EInOutError&) {
-        classList.insertAllSorted(names); // the names read before the failure stay listed
+        classList.insertAllSorted(std::move(names)); // the names read before the failure stay
         throw;
     }
     recordFile(ClassListFileName);
-    classList.insertAllSorted(names);
+    classList.insertAllSorted(std::move(names));
     recordClassFilesIfUnknown();
 }
 
@@ -265,7 +268,7 @@ void ClassEditor::saveClassFields()
     if (!classList.hasSelection())
         return;
     classfiles::saveGeneralFile(classList.selectedName(), fields);
-    recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
+    recordFieldsFile();
 }
 
 void ClassEditor::loadClassFields()
@@ -273,13 +276,49 @@ void ClassEditor::loadClassFields()
     if (!classList.hasSelection())
         return;
     classfiles::loadGeneralFile(classList.selectedName(), fields);
-    recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
+    recordFieldsFile();
 }
 
 void ClassEditor::deleteClassFieldsFile()
 {
     if (classList.hasSelection())
         classfiles::deleteGeneralFile(classList.selectedName());
+}
+
+void ClassEditor::lendFieldsToRecord()
+{
+    Bytes* record[GeneralFieldCount];
+    recordFields(record);
+    ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
+    for (int f = 0; f < GeneralFieldCount; ++f)
+        *record[f] = std::move(fields[static_cast<std::size_t>(f)]);
+    fieldsLent_ = true;
+}
+
+void ClassEditor::takeFieldsBack(bool keepRecord)
+{
+    if (!fieldsLent_)
+        return;
+    Bytes* record[GeneralFieldCount];
+    recordFields(record);
+    for (int f = 0; f < GeneralFieldCount; ++f) {
+        Bytes& field = fields[static_cast<std::size_t>(f)];
+        if (keepRecord)
+            field = *record[f];
+        else
+            field = std::move(*record[f]);
+    }
+    fieldsLent_ = false;
+}
+
+void ClassEditor::recordFields(Bytes* (&record)[GeneralFieldCount])
+{
+    Bytes* const inOrder[GeneralFieldCount] = {
+        &ClassGeneral.ClassNumber,  &ClassGeneral.PlotItem, &ClassGeneral.PlotFlags,
+        &ClassGeneral.MaxStr,       &ClassGeneral.MaxInt,   &ClassGeneral.MaxDex,
+        &ClassGeneral.Other1,       &ClassGeneral.Other2,   &ClassGeneral.Other3,
+        &ClassGeneral.TriggerNumber};
+    std::copy(std::begin(inOrder), std::end(inOrder), std::begin(record));
 }
 
 void ClassEditor::copyFieldsToRecord()

@@ -90,6 +90,12 @@ public:
     void loadClassFields();
     void deleteClassFieldsFile();
     void copyFieldsToRecord();
+    // For a run over all classes: the fields move into the record instead of being copied, so a
+    // long field is held once, and come back before the next class loads (the fields a failed
+    // load leaves unread keep their values). At the end of the run they are given back as
+    // copies (`keepRecord`), so the record still holds the last class.
+    void lendFieldsToRecord();
+    void takeFieldsBack(bool keepRecord);
 
     // Selects an entry and loads it, as the user picking it does.
     void selectAndLoad(int index);
@@ -98,7 +104,15 @@ public:
     // tool reads once and writes once): then every file read or written is remembered as it was
     // (DiskBaselines.h), each writing command first checks the files it will write and asks
     // before writing over a change, and checkDiskChanges() offers changes for reload.
-    void trackDiskChanges() { tracking_ = true; }
+    // Nothing shows the sheet (the command-line tool): the skill names stay in the skill table
+    // alone instead of being copied into the sheet's rows as well.
+    void showNoSheetNames() { sheetNames_ = false; }
+
+    void trackDiskChanges()
+    {
+        tracking_ = true;
+        rememberShownValues();
+    }
     // The files whose change concerns what the window shows: the class list, the skill names and
     // the shown class's two files.
     std::vector<WorkspaceFile> watchedFiles() const;
@@ -126,11 +140,15 @@ private:
     void recordSkillsFile();
     void recordClassFilesIfUnknown();
     void rememberShownValues();
+    void recordFieldsFile();
+    void recordFields(Bytes* (&record)[GeneralFieldCount]);
     void rememberShownNames();
 
     DialogParams& params_;
     UserInterface& ui_;
     bool tracking_ = false;
+    bool fieldsLent_ = false;
+    bool sheetNames_ = true;
     DiskBaselines disk_;
     // The shown values as last loaded or saved, to tell whether the person has changed them.
     GeneralFields loadedFields_;

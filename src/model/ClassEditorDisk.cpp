@@ -37,7 +37,7 @@ Bytes joinedNames(const std::vector<WorkspaceFile>& files)
 std::vector<WorkspaceFile> classFiles(BytesView className, bool withClassList)
 {
     std::vector<WorkspaceFile> files;
-    if (isPlainFileName(className)) {
+    if (fitsFileName(className)) {
         for (const char* suffix : {GeneralSuffix, SkillsSuffix})
             files.push_back({classFilePath(className, suffix), Bytes(className) + suffix});
     }
@@ -180,14 +180,26 @@ void ClassEditor::recordSkillsFile()
         recordFile(files.back().path);
 }
 
+void ClassEditor::recordFieldsFile()
+{
+    if (tracking_) // the path is a copy of the class's name, which may be long
+        recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
+}
+
+// Only an editor that watches its files compares with what was loaded: the command-line tool
+// keeps no second copy of every field and name.
 void ClassEditor::rememberShownValues()
 {
+    if (!tracking_)
+        return;
     loadedFields_ = fields;
     sheetToTable(sheet, loadedSheet_);
 }
 
 void ClassEditor::rememberShownNames()
 {
+    if (!tracking_)
+        return;
     for (int n = 1; n <= SkillCount; ++n)
         loadedSheet_[n].SkillName = sheet[static_cast<size_t>(n - 1)].name;
 }

@@ -19,8 +19,9 @@ public:
     void loadClass(int pass, int index, int count) override
     {
         editor_.ui().scriptProgress(pass, index, count);
+        editor_.takeFieldsBack(false);
         editor_.selectAndLoad(index);
-        editor_.copyFieldsToRecord();
+        editor_.lendFieldsToRecord();
     }
 
 private:
@@ -32,7 +33,13 @@ private:
 void ClassEditor::writeAllClassesScript(OutputSink& out)
 {
     EditorClasses classes(*this);
-    ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
+    try {
+        ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
+    } catch (...) {
+        takeFieldsBack(true);
+        throw;
+    }
+    takeFieldsBack(true);
 }
 
 void ClassEditor::scriptAllClasses()

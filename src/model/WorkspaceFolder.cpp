@@ -1,5 +1,7 @@
 #include "WorkspaceFolder.h"
 
+#include "core/PathWalk.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,9 +13,9 @@ std::string enter(const std::string& path)
 {
     if (path.empty())
         return std::strerror(ENOENT);
-    if (::chdir(path.c_str()) != 0)
-        return std::strerror(errno);
-    return {};
+    std::string refusedLink;
+    const int error = changeToFolder(path, refusedLink);
+    return error == 0 ? std::string() : std::strerror(error);
 }
 
 std::string currentPath()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -125,6 +126,8 @@ private slots:
     void inPlaceFallbackKeepsOldBytes();
     void otherUsersCannotSteer_data();
     void otherUsersCannotSteer();
+    void workingFolderThroughALink_data();
+    void workingFolderThroughALink();
     void danglingInputIsAnError();
     void failuresAfterTheWriteAreSaid_data();
     void failuresAfterTheWriteAreSaid();
@@ -376,28 +379,85 @@ void HostileFiles::memoryLimit()
 
 void HostileFiles::peakMemoryNearTheInput_data()
 {
-    QTest::addColumn<QString>("templateFile");
-    QTest::newRow("template written once") << "EditSkillClass1.zek";
-    QTest::newRow("per-skill template") << "EditSkillClass2.zek";
-    QTest::newRow("per-skill template of another section") << "EditTrig2.zek";
+    QTest::addColumn<QString>("file"); // the input one line of which is 200 MB
+    QTest::addColumn<int>("line");     // that line's number, 0 for the whole file as one line
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("template written once") << "EditSkillClass1.zek" << 0 << 0 << "";
+    QTest::newRow("per-skill template") << "EditSkillClass2.zek" << 0 << 0 << "";
+    QTest::newRow("per-skill template of another section") << "EditTrig2.zek" << 0 << 0 << "";
+    // The class number is put into a template of every section.
+    QTest::newRow("class field") << "ArcherGeneral.zek" << 1 << 0 << "";
+    QTest::newRow("last class field") << "ArcherGeneral.zek" << 10 << 0 << "";
+    // Skill 2 is the entry repeated by the per-skill templates.
+    QTest::newRow("skill name repeated") << "SkillsName.zek" << 2 << 0 << "";
+    QTest::newRow("skill name not repeated") << "SkillsName.zek" << 3 << 0 << "";
+    // A name that long can have no files: the run stops at it, naming nothing it cannot show.
+    QTest::newRow("class list entry") << "Classi.zek" << 2 << 1 << "Invalid filename.";
 }
 
-// The peak resident memory of a run whose largest input is one line of 200 MB stays within
+namespace {
+
+// `file` in `folder` with its line `line` (counted from 1) replaced by `bytes` letters; the
+// other lines as they were. Written in pieces, so the test itself never holds the line: the
+// child it forks would count it as its own.
+bool putHugeLine(const QString& folder, const QString& file, int line, qint64 bytes)
+{
+    QFile in(folder + "/" + file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    while (lines.size() < line)
+        lines.append("\r");
+    QFile out(folder + "/" + file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray piece(1 << 20, 'A');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i + 1 != line) {
+            out.write(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
+            continue;
+        }
+        for (qint64 left = bytes; left > 0; left -= piece.size())
+            out.write(piece.constData(), std::min<qint64>(left, piece.size()));
+        out.write("\r\n");
+    }
+    return out.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+// The peak resident memory of a run whose largest input has one line of 200 MB stays within
 // 1.25 times that input and 256 MB: no copy of the line is made beyond the one it must keep.
 void HostileFiles::peakMemoryNearTheInput()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer's shadow memory and quarantine are not the program's");
 #endif
-    QFETCH(QString, templateFile);
-    constexpr qint64 InputBytes = 200LL << 20;
-    const QString folder = base_ + "/peak-" + templateFile;
-    QVERIFY(!oneClassWithHugeTemplate(folder, templateFile, InputBytes).isEmpty());
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    constexpr qint64 LineBytes = 200LL << 20;
+    const QString folder = base_ + "/peak-" + file + "-" + QString::number(line);
+    if (line == 0) {
+        QVERIFY(!oneClassWithHugeTemplate(folder, file, LineBytes).isEmpty());
+    } else {
+        QVERIFY(!oneClassWithHugeTemplate(folder, "EditSkillClass1.zek", 100).isEmpty());
+        QVERIFY(putHugeLine(folder, file, line, LineBytes));
+    }
+    const qint64 inputBytes = QFileInfo(folder + "/" + file).size();
+    QVERIFY(inputBytes >= LineBytes);
+    const workspace::Snapshot before =
+        exitCode == 0 ? workspace::Snapshot() : workspace::take(folder.toStdString());
 
     const QByteArray workingFolder = folder.toLocal8Bit();
+    const QByteArray errors = (base_ + "/peak-errors.txt").toLocal8Bit();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::chdir(workingFolder.constData()) == 0)
+        const int errorFile = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFile >= 0 && ::dup2(errorFile, 2) >= 0 && ::chdir(workingFolder.constData()) == 0)
             ::execl(SKILLWRIGHT_SCRIPT, SKILLWRIGHT_SCRIPT, "-o", "null", nullptr);
         ::_exit(127);
     }
@@ -406,11 +466,17 @@ void HostileFiles::peakMemoryNearTheInput()
     rusage usage{};
     QCOMPARE(::wait4(child, &status, 0, &usage), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QFile errorText(QString::fromLocal8Bit(errors));
+    QVERIFY(errorText.open(QIODevice::ReadOnly));
+    const QString said = QString::fromUtf8(errorText.readAll()).trimmed();
+    QCOMPARE(WEXITSTATUS(status), exitCode);
+    QCOMPARE(said.section(QStringLiteral(": "), -1), message);
+    if (exitCode != 0)
+        QVERIFY(workspace::take(folder.toStdString()) == before);
     const qint64 peak = qint64(usage.ru_maxrss) * 1024;
-    const qint64 bound = InputBytes * 5 / 4 + (256LL << 20);
-    qInfo("peak resident %lld MB for a %lld MB template (bound %lld MB)", peak >> 20,
-          InputBytes >> 20, bound >> 20);
+    const qint64 bound = inputBytes * 5 / 4 + (256LL << 20);
+    qInfo("peak resident %lld MB for a %lld MB input (bound %lld MB)", peak >> 20, inputBytes >> 20,
+          bound >> 20);
     QVERIFY2(peak <= bound, qPrintable(QStringLiteral("peak %1 MB").arg(peak >> 20)));
 }
 
@@ -538,7 +604,10 @@ void HostileFiles::otherUsersCannotSteer()
     const Run run = runTool(folder, {}, arguments);
 
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.error, QStringLiteral("File access denied."));
+    // The window's box says "File access denied." alone; the tool names the link it refused.
+    QCOMPARE(run.error, QStringLiteral("File access denied. The link '%1' belongs to another "
+                                       "user and was not followed.")
+                            .arg(planted));
     QVERIFY(workspace::take(folder.toStdString()) == before);
     QVERIFY(workspace::take(shared.toStdString()) == sharedBefore);
     QCOMPARE(workspace::take((folder + "/private").toStdString()).size(), std::size_t(1));
@@ -566,6 +635,43 @@ void HostileFiles::danglingInputIsAnError()
         QCOMPARE(run.line, QStringLiteral("skillwright-script: %1: File not found.").arg(input));
         QVERIFY(workspace::take(folder.toStdString()) == before); // the old script kept
     }
+}
+
+void HostileFiles::workingFolderThroughALink_data()
+{
+    QTest::addColumn<uid_t>("linkOwner");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("another user's link: refused, nothing written")
+        << uid_t(65534) << 2
+        << "skillwright-script: cannot change to directory 'shared/ws': File access denied. "
+           "The link 'ws' belongs to another user and was not followed.";
+    QTest::newRow("the caller's own link: followed") << uid_t(0) << 0 << "";
+}
+
+// -C through a link in a sticky folder others may write, to root's own workspace: the folder is
+// entered by the same walk as every file, not by the kernel's chdir.
+void HostileFiles::workingFolderThroughALink()
+{
+    QFETCH(uid_t, linkOwner);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    const QString folder = base_ + "/workdir-" + QString::number(linkOwner);
+    writeSampleFor(folder + "/private", false);
+    const auto at = [&](const QString& name) { return (folder + "/" + name).toLocal8Bit(); };
+    QVERIFY(::chmod(at("private").constData(), 0700) == 0);
+    QVERIFY(QDir().mkpath(folder + "/shared"));
+    QVERIFY(::chmod(at("shared").constData(), 01777) == 0);
+    QVERIFY(::symlink("../private", at("shared/ws").constData()) == 0);
+    QVERIFY(::lchown(at("shared/ws").constData(), linkOwner, linkOwner) == 0);
+    const workspace::Snapshot before = workspace::take((folder + "/private").toStdString());
+
+    const Run run = runTool(folder, {}, {"-C", "shared/ws"});
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.line, line);
+    const bool written = workspace::take((folder + "/private").toStdString()) != before;
+    QCOMPARE(written, exitCode == 0);
 }
 
 void HostileFiles::failuresAfterTheWriteAreSaid_data()

@@ -161,6 +161,8 @@ void TestSecondWindow::otherUsersAndOtherPrograms_data()
         << "other-user-checks" << true;
     QTest::newRow("our window, then another user's: the first one's file is theirs to read")
         << "other-user-second" << true;
+    QTest::newRow("another user's lock file we may not read, locked") << "unreadable-held" << true;
+    QTest::newRow("another user's lock file we may not read, free") << "unreadable-free" << false;
     QTest::newRow("another user's link under the lock file's name") << "link" << false;
     QTest::newRow("a FIFO under the lock file's name") << "fifo" << false;
     QTest::newRow("a hard link under the lock file's name") << "hard-link" << false;
@@ -194,9 +196,14 @@ void TestSecondWindow::otherUsersAndOtherPrograms()
         QVERIFY(otherFd >= 0 && ::flock(otherFd, LOCK_EX | LOCK_NB) == 0);
     } else if (condition == "other-user") {
         other = std::make_unique<OtherHolder>(folder, asNobody);
-    } else if (condition == "other-user-checks") {
-        ours = std::make_unique<FolderLock>(folder.toStdString());
+    } else if (condition == "other-user-checks" || condition.startsWith("unreadable")) {
+        if (condition == "other-user-checks" || condition == "unreadable-held")
+            ours = std::make_unique<FolderLock>(folder.toStdString());
+        else
+            FolderLock(folder.toStdString()); // makes the file, then lets it go
         QVERIFY(QFileInfo(lockPath).ownerId() == 0);
+        if (condition.startsWith("unreadable")) // as a program that keeps its files private
+            QVERIFY(::chmod(lockPath.constData(), 0600) == 0);
         QProcess check;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SKILLWRIGHT_TEST_CHILD"), QStringLiteral("check-lock"));
@@ -205,7 +212,7 @@ void TestSecondWindow::otherUsersAndOtherPrograms()
         check.start(asNobody.front(),
                     asNobody.mid(1) + QStringList{QCoreApplication::applicationFilePath()});
         QVERIFY(check.waitForFinished(10000));
-        QCOMPARE(check.exitCode(), 3); // warned
+        QCOMPARE(check.exitCode(), warned ? 3 : 0);
         return;
     } else if (condition == "other-user-second") {
         ours = std::make_unique<FolderLock>(folder.toStdString()); // makes the file, as root

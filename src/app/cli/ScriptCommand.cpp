@@ -1,6 +1,7 @@
 #include "ScriptCommand.h"
 #include "ShownName.h"
 #include "Usage.h"
+#include "WorkingFolder.h"
 #include "model/NobodyAtTheKeyboard.h"
 
 #include "core/ClassFileNames.h"
@@ -68,15 +69,6 @@ std::string outputPath(const ScriptOptions& options, std::ostream& errors)
     return (start / given).native();
 }
 
-bool enterFolder(const ScriptOptions& options, std::ostream& errors)
-{
-    if (!options.directory || ::chdir(options.directory->c_str()) == 0)
-        return true;
-    errors << MessagePrefix << "cannot change to directory " << quotedName(*options.directory)
-           << ": " << std::strerror(errno) << '\n';
-    return false;
-}
-
 // A folder without a class list is no workspace, most likely a mistyped -C; the run still writes
 // the empty script the window would, but says why it is empty.
 void warnWithoutClassList(const ScriptOptions& options, std::ostream& errors)
@@ -95,7 +87,10 @@ int report(const EInOutError& error, std::ostream& errors)
         errors << shownName(error.FileName) << " was written, but the folder could not be synced: ";
     else if (!error.FileName.empty())
         errors << shownName(error.FileName) << ": ";
-    errors << ioErrorMessage(error.ErrorCode) << '\n';
+    errors << ioErrorMessage(error.ErrorCode);
+    if (!error.RefusedLink.empty())
+        errors << refusedLinkSentence(error.RefusedLink);
+    errors << '\n';
     return 1;
 }
 
@@ -115,12 +110,13 @@ void reportWarnings(const ScriptOptions& options, const std::string& output, std
 int runScriptCommand(const ScriptOptions& options, std::ostream& errors)
 {
     const std::string output = outputPath(options, errors);
-    if (output.empty() || !enterFolder(options, errors))
+    if (output.empty() || !enterWorkingFolder(options.directory, errors))
         return 2;
     warnWithoutClassList(options, errors);
     DialogParams params;
     NobodyAtTheKeyboard nobody;
     ClassEditor editor(params, nobody);
+    editor.showNoSheetNames();
     try {
         generate(editor, output);
         reportWarnings(options, output, errors);

@@ -11,3 +11,6 @@ bool enterWorkingFolder(const std::optional<std::string>& directory, std::ostrea
 
 // The one line the tool writes for a file it could not read or write: "name: File not found."
 void reportIoError(const EInOutError& error, std::ostream& errors);
+
+// What the tool adds to "File access denied." when a link of another user was the reason.
+std::string refusedLinkSentence(const std::string& link);

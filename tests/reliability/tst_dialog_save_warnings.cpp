@@ -96,7 +96,7 @@ void TestDialogSaveWarnings::templateEditorOkSaysItOnce()
 
     const WithoutChown lowered;
     QVERIFY(lowered.ok());
-    QVERIFY(openTemplateEditor(TemplateSetIndex(0), params, nullptr, [] { return true; }));
+    QVERIFY(openTemplateEditor(TemplateSetIndex(0), params, nullptr, {}, [] { return true; }));
 
     QCOMPARE(person.stepsLeft(), 0);
     QCOMPARE(person.unexpected(), 0);

@@ -39,8 +39,16 @@ printf '1\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/BardGener
 printf '2\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/MageGeneral.zek"
 printf 'Welcome to the help\r\nPress OK to close.\r\n' >"$work/enhelp.txt"
 printf '3\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/RogueGeneral.zek"
+for part in 1 2 3; do # the templates, so that a script run gets as far as its viewer
+    for section in SkillClass Trig PlotItem; do
+        printf '%s %s $$zek&&classname$$\r\n' "$section" "$part" >"$work/Edit$section$part.zek"
+    done
+done
 
 read_back() {
+    # One folder in File > Open Recent: this one.
+    mkdir -p "$XDG_CONFIG_HOME/skillwright"
+    printf '[General]\nrecentFolders=%s\n' "$work" >"$XDG_CONFIG_HOME/skillwright/skillwright.conf"
     (cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
     local app=$!
     "$python" "$checker" skillwright

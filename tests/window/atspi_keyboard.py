@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Drives the running editor window with the keyboard alone (keys sent to the X display) and
 listens on the accessibility bus as a screen reader does: the menus open by their letters and by
-F10, a class change reaches the bus as one change of the class box and no burst of others, the
+F10, the folder items answer theirs, a class change reaches the bus as one change of the class box and no burst of others, the
 dialogs say what they are, the template editor's captions label their boxes, a text box reports
 edits made through its accessible text, and its context menu is in the tree.
 
 Usage: atspi_keyboard.py APPLICATION_NAME
 """
 
+import os
 import shutil
 import subprocess
 import sys
@@ -75,8 +76,27 @@ def focused(app):
     return [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
 
 
+FILE_ITEMS = ["Exit", "Open Folder…", "Open Recent"]
+HELP_ITEMS = ["About", "General Help (English)", "General Help (Italiano)"]
+
+
+def showing_items(app, seconds=3):
+    """The items of the menus now open, by name, once there are some."""
+    deadline = time.monotonic() + seconds
+    while True:
+        nodes = []
+        walk(app, nodes)
+        items = sorted(c.name for n in nodes
+                       if n.getRole() == pyatspi.ROLE_POPUP_MENU and showing(n)
+                       for c in n if c is not None and c.getRole() == pyatspi.ROLE_MENU_ITEM)
+        if items or time.monotonic() > deadline:
+            return items
+        pump(0.2)
+
+
 def check_menus(app, failures):
-    for keys, menu in ((["alt+f"], "File"), (["alt+h"], "Help"), (["F10"], "File")):
+    for keys, menu, items in ((["alt+f"], "File", FILE_ITEMS), (["alt+h"], "Help", HELP_ITEMS),
+                              (["F10"], "File", FILE_ITEMS)):
         ours(app)
         key(*keys)
         events = ours(app)
@@ -84,8 +104,61 @@ def check_menus(app, failures):
         entered = ("focus:", "menu item", menu) in events
         if not (opened and entered):
             failures.append(f"{keys[0]} did not open the {menu} menu: {events}")
+        shown = showing_items(app)
+        if shown != items:
+            failures.append(f"{keys[0]} showed the items {shown}, not the {menu} menu")
         key("Escape")
         key("Escape")  # out of the menu bar as well
+
+
+def check_folder_items(app, failures):
+    """The folder items answer their letters in the open File menu."""
+    key("alt+f", "r")
+    items = showing_items(app)
+    if os.environ["work"] not in items:  # the one folder atspi-names.sh lists as recent
+        failures.append(f"Alt+F, R did not open Open Recent: {items}")
+    key("Escape")
+    key("Escape")
+    key("Escape")
+    key("alt+f", "o")
+    chooser = find_showing(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG,
+                                                            pyatspi.ROLE_FILE_CHOOSER), 10)
+    if chooser is None:
+        failures.append("Alt+F, O did not open the folder chooser")
+        return
+    key("Escape")
+    if find_showing(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG,
+                                                   pyatspi.ROLE_FILE_CHOOSER), 1) is not None:
+        failures.append("Escape did not close the folder chooser")
+
+
+def close_viewer():
+    """OK of a text viewer, reached from its text box by Tab (Escape does not close it)."""
+    key("Tab")
+    key("Tab")
+    key("Return")
+
+
+DIALOGS = [
+    (["alt+c"], "Script viewer", close_viewer),
+    (["F1"], "Help", close_viewer),
+    (["alt+h", "a"], "About Skillwright", lambda: key("Return")),
+    (["alt+a"], "Add a class", lambda: key("Escape")),
+]
+
+
+def check_dialog_names(app, failures):
+    """Each dialog, opened by its keys, is read by what it is, and closes by keys again."""
+    for keys, name, close in DIALOGS:
+        key(*keys)
+        dialog = find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
+        if dialog is None or dialog.name != name:
+            failures.append(f"{'+'.join(keys)} opened {dialog.name if dialog else None!r}, "
+                            f"not {name!r}")
+        close()
+        if find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG, 1) is not None:
+            failures.append(f"{name!r} did not close by keys")
+            return
 
 
 def class_change_events(app, keys):
@@ -117,14 +190,6 @@ def check_class_change(app, failures):
 
 def find_showing(app, matches, seconds=10):
     return wait_for(app, lambda n: matches(n) and showing(n), seconds)
-
-
-def check_prompt_name(app, failures):
-    key("alt+a")
-    prompt = find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
-    if prompt is None or prompt.name != "Add a class":
-        failures.append(f"the class-name prompt is read as {prompt.name if prompt else None!r}")
-    key("Escape")
 
 
 def check_template_editor(app, failures):
@@ -177,11 +242,23 @@ def main():
         return 1
     wait_for(app, lambda n: n.name == "Row 50 skill name", 30)
     pyatspi.Registry.registerEventListener(note, "object:", "window:", "focus:")
+    # Keys only once the window manager has made the window active: an activation arriving late
+    # closes a menu that a key has just opened.
+    if wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME
+                and n.getState().contains(pyatspi.STATE_ACTIVE), 10) is None:
+        print("FAIL: the window never became active")
+        return 1
+    # The first menu the program opens under openbox may close again at once, when the window
+    # is activated once more behind it (docs/accessibility.md): open and close one first.
     pump(1.0)
+    key("alt+h")
+    key("Escape")
+    key("Escape")
     failures = []
     check_menus(app, failures)
+    check_folder_items(app, failures)
     check_class_change(app, failures)
-    check_prompt_name(app, failures)
+    check_dialog_names(app, failures)
     check_template_editor(app, failures)
     for failure in failures:
         print("FAIL:", failure)

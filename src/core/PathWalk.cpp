@@ -80,6 +80,16 @@ bool mayFollow(const struct stat& folder, const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+// A descriptor's link in /proc names a file that no path reaches any more (a memory file, a
+// deleted one: "/memfd:x (deleted)"); only the kernel can follow it.
+bool hasName(const std::string& target)
+{
+    struct stat info
+    {
+    };
+    return !target.empty() && ::lstat(target.c_str(), &info) == 0;
+}
+
 bool isKernelFolder(int folder)
 {
     struct statfs info
@@ -146,18 +156,18 @@ WalkedPath WalkedPath::walk(const std::string& path, const std::string& shownNam
                 walked.error_ = ELOOP;
                 return walked;
             }
+            const std::string target = readHeldLink(link);
             struct stat through
             {
             };
             if (last && isKernelFolder(walked.folder_) &&
                 ::fstatat(walked.folder_, next.name.c_str(), &through, 0) == 0 &&
-                !S_ISREG(through.st_mode)) {
+                (!S_ISREG(through.st_mode) || !hasName(target))) {
                 ::close(link);
                 walked.kernelLink_ = true;
                 walked.status_ = through;
                 return walked;
             }
-            const std::string target = readHeldLink(link);
             ::close(link);
             if (target.empty()) {
                 walked.error_ = ENOENT;

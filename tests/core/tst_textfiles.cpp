@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTest>
 #include <cerrno>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 class TestTextFiles : public QObject
 {
@@ -24,6 +27,7 @@ private slots:
     void failedOpenCarriesCode_data();
     void failedOpenCarriesCode();
     void missingFileIsSilentForTestedOpen();
+    void fileWithoutAPathReadsThroughItsDescriptor();
     void errorTexts_data();
     void errorTexts();
     void errnoToCode_data();
@@ -188,6 +192,21 @@ void TestTextFiles::missingFileIsSilentForTestedOpen()
     QVERIFY(!readAllLines("nothere.txt", lines));
     QCOMPARE(lines, std::vector<Bytes>{"kept"});
     QVERIFY(!TextReader::tryOpen("nothere.txt").has_value());
+}
+
+// /proc/self/fd/N of a memory file (or of a deleted one) names no path the walk could follow:
+// the kernel reaches it, so it reads like any file instead of passing for a dangling link.
+void TestTextFiles::fileWithoutAPathReadsThroughItsDescriptor()
+{
+    const int fd = ::memfd_create("lines", MFD_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const std::string bytes = "one\r\ntwo\r\n";
+    QCOMPARE(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    std::vector<Bytes> lines;
+    const bool read = readAllLines("/proc/self/fd/" + std::to_string(fd), lines);
+    ::close(fd);
+    QVERIFY(read);
+    QCOMPARE(lines, (std::vector<Bytes>{"one", "two"}));
 }
 
 void TestTextFiles::errorTexts_data()

@@ -1,6 +1,7 @@
 // The template check on a 1,000-line template, the work the template editor does after a
 // keystroke when it checks the whole box (goal: at most 16 ms a run), and on the one line an edit
 // changed. Lines are like real templates: text and placeholders, a few of them wrong.
+#include "BenchTemplateLines.h"
 #include "script/TemplateCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -10,23 +11,11 @@
 
 namespace {
 
-const char* const Lines[] = {
-    "[SKILLCLASS $$zek&&classnumber$$]",
-    "NAME=$$zek&&classname$$ ; the class as listed",
-    "STATCAP=$$zek&&maxstr$$,$$zek&&maxint$$,$$zek&&maxdex$$",
-    "SKILL=$$zek&&skillname$$,$$zek&&iniskill$$,$$zek&&maxskill$$",
-    "WEAPON=$$zek&&other1$$ ARMOUR=$$zek&&othre2$$",
-    "    SETSKILL \"$$zek&&skillname$$\" $$zek&& iniskill$$",
-    "ON=@Create // $ and && and $$ are plain text here",
-    "FLAGS=$$zek&&plotflags$$ TRIGGER=$$zek&&triggernumber",
-    "",
-};
-
 std::vector<Bytes> templateOf(int lineCount)
 {
     std::vector<Bytes> lines;
     for (int i = 0; i < lineCount; ++i)
-        lines.emplace_back(Lines[i % static_cast<int>(std::size(Lines))]);
+        lines.emplace_back(BenchTemplateLines[i % static_cast<int>(std::size(BenchTemplateLines))]);
     return lines;
 }
 
@@ -45,7 +34,7 @@ BENCHMARK(BM_CheckWholeTemplate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 
 void BM_CheckOneLine(benchmark::State& state)
 {
-    const Bytes line = Lines[3];
+    const Bytes line = BenchTemplateLines[3];
     std::vector<TemplateFinding> findings;
     for (auto _ : state) {
         findings.clear();

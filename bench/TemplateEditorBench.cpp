@@ -4,6 +4,7 @@
 //            date and the box repainted (goal: at most 16 ms)
 //   preview  a letter typed into the repeated template of a class with all 50 skills selected:
 //            the edit and the live preview's text rebuilt and shown (goal: at most 50 ms)
+#include "BenchTemplateLines.h"
 #include "editor/OpenTemplateEditor.h"
 #include "editor/PreviewPane.h"
 #include "editor/TemplateEditor.h"
@@ -27,18 +28,6 @@
 
 namespace {
 
-const char* const Lines[] = {
-    "[SKILLCLASS $$zek&&classnumber$$]",
-    "NAME=$$zek&&classname$$ ; the class as listed",
-    "STATCAP=$$zek&&maxstr$$,$$zek&&maxint$$,$$zek&&maxdex$$",
-    "SKILL=$$zek&&skillname$$,$$zek&&iniskill$$,$$zek&&maxskill$$",
-    "WEAPON=$$zek&&other1$$ ARMOUR=$$zek&&othre2$$",
-    "    SETSKILL \"$$zek&&skillname$$\" $$zek&& iniskill$$",
-    "ON=@Create // $ and && and $$ are plain text here",
-    "FLAGS=$$zek&&plotflags$$ TRIGGER=$$zek&&triggernumber",
-    "",
-};
-
 void writeFile(const std::string& name, const std::string& bytes)
 {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -48,7 +37,9 @@ std::string templateOf(int lineCount)
 {
     std::string text;
     for (int i = 0; i < lineCount; ++i)
-        text += std::string(Lines[i % static_cast<int>(std::size(Lines))]) + "\r\n";
+        text +=
+            std::string(BenchTemplateLines[i % static_cast<int>(std::size(BenchTemplateLines))]) +
+            "\r\n";
     return text;
 }
 

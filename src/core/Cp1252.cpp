@@ -62,7 +62,7 @@ Bytes fromUnicode(const QString& text, bool* lossless)
     for (qsizetype i = 0; i < text.size(); ++i) {
         unsigned char byte = '?';
         const char16_t unit = text.at(i).unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size())
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i; // one character outside the code page, reported once
         if (!byteFor(unit, &byte)) {
             byte = '?';

@@ -2,6 +2,7 @@
 
 #include "MemoReference.h"
 #include "core/Bytes.h"
+#include "textdoc/MemoText.h"
 
 #include <QTest>
 
@@ -16,6 +17,8 @@ class TestMemoText : public QObject
 private slots:
     void linesSurviveTheTextUnchanged_data();
     void linesSurviveTheTextUnchanged();
+    void rowsAreSavedAsTheirBytes_data();
+    void rowsAreSavedAsTheirBytes();
 };
 
 void TestMemoText::linesSurviveTheTextUnchanged_data()
@@ -45,6 +48,35 @@ void TestMemoText::linesSurviveTheTextUnchanged()
         QCOMPARE(shown, text);
     QCOMPARE(shown.count(u'\n'), static_cast<qsizetype>(lines.size())); // one break per line
     QCOMPARE(memoreference::linesOfText(shown), lines);
+}
+
+void TestMemoText::rowsAreSavedAsTheirBytes_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<bool>("holdable");
+
+    QTest::newRow("Windows-1252 and a mark")
+        << QString::fromUtf8("\u00E9\u20AC\u240Ax") << Bytes("\xe9\x80\nx") << true;
+    QTest::newRow("a character outside the first plane is one '?'")
+        << QString::fromUtf8("a\U0001F600b") << Bytes("a?b") << false;
+    // Half a pair, as an edit in the middle of one leaves it, costs the character after it nothing.
+    QTest::newRow("a lone first half")
+        << QStringLiteral("a") + QChar(0xD83D) + u'b' << Bytes("a?b") << false;
+    QTest::newRow("a lone second half")
+        << QStringLiteral("a") + QChar(0xDE00) + u'b' << Bytes("a?b") << false;
+    QTest::newRow("a first half last")
+        << QStringLiteral("ab") + QChar(0xD83D) << Bytes("ab?") << false;
+}
+
+void TestMemoText::rowsAreSavedAsTheirBytes()
+{
+    QFETCH(QString, row);
+    QFETCH(Bytes, bytes);
+    QFETCH(bool, holdable);
+    bool held = !holdable;
+    QCOMPARE(memoLineOfRow(row, &held), bytes);
+    QCOMPARE(held, holdable);
 }
 
 QTEST_MAIN(TestMemoText)

@@ -183,9 +183,9 @@ void SafeWriter::write(BytesView bytes)
     }
     if (buffer_.size() + bytes.size() > BufferSize) {
         flushBuffer();
+        // A large piece goes out as it is, without a copy through the buffer.
         if (bytes.size() > BufferSize) {
-            buffer_.assign(bytes);
-            flushBuffer();
+            writeOut(bytes);
             return;
         }
     }
@@ -194,9 +194,15 @@ void SafeWriter::write(BytesView bytes)
 
 void SafeWriter::flushBuffer()
 {
+    writeOut(buffer_);
+    buffer_.clear();
+}
+
+void SafeWriter::writeOut(BytesView bytes)
+{
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
@@ -206,7 +212,6 @@ void SafeWriter::flushBuffer()
             fail(ENOSPC);
         done += static_cast<std::size_t>(wrote);
     }
-    buffer_.clear();
 }
 
 void SafeWriter::commit()

@@ -43,6 +43,7 @@ private:
     bool createTemporary(mode_t mode);
     void openInPlace();
     void flushBuffer();
+    void writeOut(BytesView bytes);
     void commitReplace();
     void keepMetadata();
     void commitInPlace();

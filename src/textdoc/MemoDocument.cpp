@@ -192,13 +192,7 @@ void MemoDocument::save(const std::string& path, SafeWriter::Target target) cons
 {
     SafeWriter out(path, target);
     const qsizetype rows = rows_->count() - (rows_->isLastRowEmpty() ? 1 : 0);
-    for (qsizetype i = 0; i < rows; ++i) {
-        const MemoRows::Row& row = rows_->row(i);
-        if (row.edited())
-            out.writeLine(memoLineOfRow(rows_->editedText(row)));
-        else
-            out.writeLine(rows_->bytes(row));
-    }
+    rows_->write(0, rows, out);
     out.commit();
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-void MemoRows::Run::addEdited(QString text)
+void MemoRows::Run::addEdited(MemoRowText text)
 {
     rows.push_back(Row{static_cast<std::int64_t>(texts.size()), Row::Edited});
     texts.push_back(std::move(text));
@@ -32,7 +32,7 @@ BytesView MemoRows::bytes(const Row& row) const
     return BytesView(store_.data() + row.start, static_cast<std::size_t>(row.length));
 }
 
-const QString& MemoRows::editedText(const Row& row) const
+const MemoRowText& MemoRows::editedText(const Row& row) const
 {
     return slots_[static_cast<std::size_t>(row.start)];
 }
@@ -46,16 +46,26 @@ qsizetype MemoRows::length(qsizetype index) const
 QString MemoRows::text(qsizetype index) const
 {
     const Row& r = row(index);
-    return r.edited() ? editedText(r) : memoRowOfLine(bytes(r));
+    return r.edited() ? editedText(r).toString(store_.data()) : memoRowOfLine(bytes(r));
 }
 
 QString MemoRows::part(qsizetype index, qsizetype column, qsizetype count) const
 {
     const Row& r = row(index);
     if (r.edited())
-        return editedText(r).mid(column, count);
+        return editedText(r).mid(store_.data(), column, count);
     return memoRowOfLine(
         bytes(r).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count)));
+}
+
+MemoRowText MemoRows::slice(qsizetype index, qsizetype column, qsizetype count) const
+{
+    const Row& r = row(index);
+    if (r.edited())
+        return editedText(r).slice(store_.data(), column, count);
+    if (count <= MemoRowText::LongRow)
+        return MemoRowText(part(index, column, count));
+    return MemoRowText::ofBytes(r.start + column, count);
 }
 
 MemoPosition MemoRows::inBounds(MemoPosition position) const
@@ -70,9 +80,8 @@ bool MemoRows::splitsPair(MemoPosition position) const
     const Row& r = row(position.row);
     if (!r.edited() || position.column <= 0)
         return false; // Windows-1252 has no character outside the first plane
-    const QString& text = editedText(r);
-    return position.column < text.size() && text[position.column - 1].isHighSurrogate() &&
-           text[position.column].isLowSurrogate();
+    const QString around = editedText(r).mid(store_.data(), position.column - 1, 2);
+    return around.size() == 2 && around[0].isHighSurrogate() && around[1].isLowSurrogate();
 }
 
 void MemoRows::exchange(qsizetype first, qsizetype count, Run& run)
@@ -107,11 +116,11 @@ MemoRows::Run MemoRows::takeOut(qsizetype first, qsizetype count)
     for (Row& r : out.rows) {
         if (!r.edited())
             continue;
-        QString& text = slots_[static_cast<std::size_t>(r.start)];
+        MemoRowText& text = slots_[static_cast<std::size_t>(r.start)];
         freeSlots_.push_back(r.start);
         r.start = static_cast<std::int64_t>(out.texts.size());
         out.texts.push_back(std::move(text));
-        text = QString();
+        text = MemoRowText();
     }
     return out;
 }
@@ -128,7 +137,7 @@ MemoRows::RowVector MemoRows::putIntoSlots(Run& run)
     return in;
 }
 
-std::int64_t MemoRows::intoSlot(QString text)
+std::int64_t MemoRows::intoSlot(MemoRowText text)
 {
     if (freeSlots_.empty()) {
         slots_.push_back(std::move(text));
@@ -143,10 +152,13 @@ std::int64_t MemoRows::intoSlot(QString text)
 void MemoRows::replaceInRow(qsizetype index, qsizetype column, qsizetype count, const QString& text)
 {
     Row& r = rows_[static_cast<std::size_t>(index)];
-    if (!r.edited())
-        r = Row{intoSlot(memoRowOfLine(bytes(r))), Row::Edited};
-    // In place, so that a long row is not copied per key while nothing else shares its text.
-    slots_[static_cast<std::size_t>(r.start)].replace(column, count, text);
+    if (!r.edited()) {
+        // A long row is edited in pieces over its bytes, a short one as a string.
+        r = r.length > MemoRowText::LongRow
+                ? Row{intoSlot(MemoRowText::ofBytes(r.start, r.length)), Row::Edited}
+                : Row{intoSlot(memoRowOfLine(bytes(r))), Row::Edited};
+    }
+    slots_[static_cast<std::size_t>(r.start)].replace(store_.data(), column, count, text);
     changedFrom(index);
 }
 
@@ -180,6 +192,43 @@ std::size_t MemoRows::appendLines(std::size_t start, LinesUpTo upTo)
     rows_.push_back(Row{});
     changedFrom(first);
     return static_cast<std::size_t>(begin - base);
+}
+
+void MemoRows::write(qsizetype first, qsizetype last, OutputSink& out) const
+{
+    for (qsizetype i = first; i < last;) {
+        const Row& r = row(i);
+        if (r.edited()) {
+            editedText(r).write(store_.data(), out);
+            out.write("\r\n");
+            ++i;
+            continue;
+        }
+        const qsizetype end = endOfSavedRun(i, last);
+        const Row& lastOfRun = row(end - 1);
+        out.writeLine(
+            BytesView(store_.data() + r.start,
+                      static_cast<std::size_t>(lastOfRun.start + lastOfRun.length - r.start)));
+        i = end;
+    }
+}
+
+// Unedited rows that the file held one after another, each ended by CR LF there, are already the
+// bytes a save writes: they go out in one piece, straight from the bytes read.
+qsizetype MemoRows::endOfSavedRun(qsizetype first, qsizetype last) const
+{
+    const char* const data = store_.data();
+    const auto size = static_cast<std::int64_t>(store_.size());
+    qsizetype end = first + 1;
+    for (; end < last; ++end) {
+        const Row& before = row(end - 1);
+        const Row& next = row(end);
+        const std::int64_t lineEnd = before.start + before.length;
+        if (next.edited() || next.start != lineEnd + 2 || lineEnd + 2 > size ||
+            data[lineEnd] != '\r' || data[lineEnd + 1] != '\n')
+            break;
+    }
+    return end;
 }
 
 void MemoRows::clear()

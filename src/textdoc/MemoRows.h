@@ -2,7 +2,9 @@
 
 #include "ByteStore.h"
 #include "MemoPosition.h"
+#include "MemoRowText.h"
 #include "core/Bytes.h"
+#include "core/OutputSink.h"
 
 #include <QString>
 
@@ -33,9 +35,9 @@ public:
     struct Run
     {
         RowVector rows;
-        std::vector<QString> texts;
+        std::vector<MemoRowText> texts;
 
-        void addEdited(QString text);
+        void addEdited(MemoRowText text);
         // Moves rows [first, last) of the other run, with their texts, to the end of this one.
         void takeFrom(Run& other, qsizetype first, qsizetype last);
     };
@@ -45,11 +47,13 @@ public:
     qsizetype count() const { return static_cast<qsizetype>(rows_.size()); }
     const Row& row(qsizetype index) const { return rows_[static_cast<std::size_t>(index)]; }
     BytesView bytes(const Row& row) const;
-    const QString& editedText(const Row& row) const;
+    const MemoRowText& editedText(const Row& row) const;
     qsizetype length(qsizetype index) const;
     QString text(qsizetype index) const;
     // `count` units of the row from `column`, decoding no more of an unedited row than asked.
     QString part(qsizetype index, qsizetype column, qsizetype count) const;
+    // The same as a row text of its own, which shares the row's bytes or pieces where it is long.
+    MemoRowText slice(qsizetype index, qsizetype column, qsizetype count) const;
     bool isLastRowEmpty() const { return length(count() - 1) == 0; }
     MemoPosition inBounds(MemoPosition position) const;
     // Whether the position falls between the two halves of a surrogate pair.
@@ -70,6 +74,8 @@ public:
         LastSureLineEnd // more is to come: a CR at the very end waits for what follows it
     };
     std::size_t appendLines(std::size_t start, LinesUpTo upTo);
+    // Writes rows [first, last), each followed by CR LF.
+    void write(qsizetype first, qsizetype last, OutputSink& out) const;
     // One empty row, nothing in the store: the box of a new document.
     void clear();
 
@@ -82,12 +88,13 @@ public:
 private:
     Run takeOut(qsizetype first, qsizetype count);
     RowVector putIntoSlots(Run& run);
-    std::int64_t intoSlot(QString text);
+    std::int64_t intoSlot(MemoRowText text);
     void changedFrom(qsizetype index);
+    qsizetype endOfSavedRun(qsizetype first, qsizetype last) const;
 
     ByteStore store_;
     RowVector rows_;
-    std::vector<QString> slots_; // the texts of edited rows
+    std::vector<MemoRowText> slots_; // the texts of edited rows
     std::vector<std::int64_t> freeSlots_;
     mutable std::vector<qsizetype> starts_;
     mutable qsizetype validStarts_ = 0;

@@ -33,15 +33,17 @@ MemoUndoStep MemoUndoStep::acrossRows(MemoRows& rows, MemoPosition from, MemoPos
 {
     const std::vector<QStringView> pieces = memoRowsOfText(text);
     MemoRows::Run run;
-    QString row = rows.part(from.row, 0, from.column);
+    // The rows' parts before and after the edit are slices: a long row is split or joined
+    // without a copy of it.
+    MemoRowText row = rows.slice(from.row, 0, from.column);
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-        row += pieces[i];
+        row.append(pieces[i]);
         run.addEdited(std::move(row));
-        row = QString();
+        row = MemoRowText();
     }
-    row += pieces.back();
+    row.append(pieces.back());
     const MemoPosition end{from.row + static_cast<qsizetype>(pieces.size()) - 1, row.size()};
-    row += rows.part(to.row, to.column, rows.length(to.row) - to.column);
+    row.append(rows.slice(to.row, to.column, rows.length(to.row) - to.column));
     run.addEdited(std::move(row));
 
     const qsizetype removed = to.row - from.row + 1;

@@ -5,6 +5,7 @@
 #include "core/IoError.h"
 #include "core/TextReader.h"
 #include "textdoc/MemoDocument.h"
+#include "textdoc/MemoRowText.h"
 #include "textdoc/MemoText.h"
 
 #include <QRandomGenerator>
@@ -118,6 +119,7 @@ private slots:
     void everyChangeRaisesTheRevision();
 
     void offsetsAndPositionsFollowTheEdits();
+    void randomEditsFollowThePlainText_data();
     void randomEditsFollowThePlainText();
     void positionsAreClamped_data();
     void positionsAreClamped();
@@ -953,14 +955,38 @@ private:
 
 } // namespace
 
+// A line of `length` bytes with blanks, Windows-1252 letters and lone LFs among the letters.
+static Bytes longLine(std::size_t length, char seed)
+{
+    Bytes line;
+    for (std::size_t i = 0; i < length; ++i)
+        line += i % 97 == 0 ? '\n' : i % 13 == 0 ? ' ' : i % 31 == 0 ? '\xe9' : char(seed + i % 26);
+    return line;
+}
+
+void TestMemoDocument::randomEditsFollowThePlainText_data()
+{
+    QTest::addColumn<Bytes>("content");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("edits");
+    QTest::newRow("short rows") << Bytes("ab\r\ncd\nef\r\r\n\xe9\r\n") << 30 << 40;
+    // Rows long enough to be edited in pieces, one of them as long as a piece grows.
+    QTest::newRow("long rows") << Bytes("ab\r\n" + longLine(9000, 'a') + "\r\n" +
+                                        longLine(MemoRowText::PieceGrowth + 1, 'A') + "\r\nz")
+                               << 12 << 150;
+}
+
 void TestMemoDocument::randomEditsFollowThePlainText()
 {
+    QFETCH(Bytes, content);
+    QFETCH(int, runs);
+    QFETCH(int, edits);
     QRandomGenerator random(808);
-    for (int run = 0; run < 30; ++run) {
+    for (int run = 0; run < runs; ++run) {
         MemoDocument document;
-        QVERIFY(document.appendFile(file("in.txt", "ab\r\ncd\nef\r\r\n\xe9\r\n")));
+        QVERIFY(document.appendFile(file("in.txt", content)));
         RandomEditor editor(document, random);
-        for (int edit = 0; edit < 40 && !QTest::currentTestFailed(); ++edit) {
+        for (int edit = 0; edit < edits && !QTest::currentTestFailed(); ++edit) {
             if (random.bounded(8) == 0)
                 document.closeUndoStep();
             switch (random.bounded(5)) {
@@ -985,6 +1011,9 @@ void TestMemoDocument::randomEditsFollowThePlainText()
         }
         if (QTest::currentTestFailed())
             return;
+        document.save(path("edited.txt"));
+        memoreference::writeFile(editor.plain(), path("plain.txt"));
+        QCOMPARE(readBytes(path("edited.txt")), readBytes(path("plain.txt")));
         walkTheHistory(document, editor.texts());
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("run %1").arg(run)));

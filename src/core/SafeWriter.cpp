@@ -5,6 +5,7 @@
 #include "TemporaryFiles.h"
 #include "WriteTarget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 16;
+constexpr std::size_t WriteSize = 1 << 20;
 // Old bytes up to this size are kept in memory while writing in place, larger ones in an unnamed
 // file of the temporary folder.
 constexpr off_t LargestBackupInMemory = 64 << 20;
@@ -202,7 +204,10 @@ void SafeWriter::writeOut(BytesView bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        // A megabyte at a time: one write of a whole large file keeps the kernel from writing it
+        // back while it is copied in, and was four times slower than dd's writes here.
+        const std::size_t piece = std::min<std::size_t>(bytes.size() - done, WriteSize);
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, piece);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;

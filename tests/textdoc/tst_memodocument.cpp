@@ -119,6 +119,7 @@ private slots:
     void everyChangeRaisesTheRevision();
 
     void offsetsAndPositionsFollowTheEdits();
+    void largeRunsOfUneditedRowsAreSavedAsRead();
     void randomEditsFollowThePlainText_data();
     void randomEditsFollowThePlainText();
     void positionsAreClamped_data();
@@ -954,6 +955,30 @@ private:
 };
 
 } // namespace
+
+// Runs of unedited rows go out straight from the bytes read, megabytes at a time; where a row was
+// edited, or its line ended otherwise than in CR LF, the run stops and the row is saved as a row.
+void TestMemoDocument::largeRunsOfUneditedRowsAreSavedAsRead()
+{
+    Bytes before, after;
+    for (int i = 0; i < 150000; ++i)
+        before += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        after += "row\n" + std::to_string(i) + "\r\n";
+    MemoDocument document;
+    QVERIFY(document.appendFile(file("in.txt", before + "ends in CR\r" + after)));
+    QVERIFY(document.appendFile(file("more.txt", "x\r\ny")));
+    document.replace(MemoPosition{70000, 0}, MemoPosition{70000, 4}, QStringLiteral("\u00E9dited"));
+    document.save(path("saved.txt"));
+
+    Bytes expected = before + "ends in CR\r\n" + after + "x\r\ny\r\n";
+    expected.replace(expected.find("line 70000"), 4,
+                     "\xe9"
+                     "dited");
+    const Bytes saved = readBytes(path("saved.txt"));
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+}
 
 // A line of `length` bytes with blanks, Windows-1252 letters and lone LFs among the letters.
 static Bytes longLine(std::size_t length, char seed)

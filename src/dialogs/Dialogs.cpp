@@ -49,11 +49,25 @@ bool showAgain(int result)
 
 } // namespace
 
+std::unique_ptr<TextViewer> prepareScriptViewer(QWidget* parent)
+{
+    auto viewer = std::make_unique<TextViewer>(parent);
+    viewer->setAccessibleName(QStringLiteral("Script viewer")); // the title says only "Form5"
+    viewer->winId(); // the native window is made now and mapped only when shown
+    return viewer;
+}
+
 void showScriptViewer(DialogParams& params, QWidget* parent)
 {
-    TextViewer viewer(params, parent);
-    viewer.setAccessibleName(QStringLiteral("Script viewer")); // the title says only "Form5"
-    viewer.exec();
+    showScriptViewer(params, parent, nullptr);
+}
+
+void showScriptViewer(DialogParams& params, QWidget* parent, std::unique_ptr<TextViewer> prepared)
+{
+    if (!prepared)
+        prepared = prepareScriptViewer(parent);
+    prepared->loadText(params);
+    prepared->exec();
 }
 
 void showHelpViewer(DialogParams& params, const char* helpFile, QWidget* parent)

@@ -52,7 +52,12 @@ QStringList qtNameFilters(const QString& pipeFilter)
     return filters;
 }
 
-TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(parent)
+TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : TextViewer(parent)
+{
+    loadText(params);
+}
+
+TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
@@ -62,7 +67,6 @@ TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(pa
     resize(OuterSize);
     setFormFont(*this);
     createControls();
-    loadText(params);
     reportFramesIfAsked(*this, *Memo1);
 }
 

@@ -47,6 +47,8 @@ void ClassEditor::scriptAllClasses()
     {
         SafeWriter out(ScriptFileName);
         writeAllClassesScript(out);
+        out.startWriteBack();
+        ui().prepareViewer();
         out.commit();
     }
     params().ViewerFile = ScriptFileName;

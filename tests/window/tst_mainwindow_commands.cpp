@@ -4,7 +4,9 @@
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/FolderLock.h"
+#include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
+#include "window/GuiUserInterface.h"
 #include "window/MainWindow.h"
 #include "window/ScriptProgress.h"
 
@@ -74,6 +76,7 @@ private slots:
     void enterPressesScript_data();
     void enterPressesScript();
     void enterOnAButtonPressesThatButton();
+    void aViewerMadeAheadIsShownOnceOrDropped();
     void guardMessages_data();
     void guardMessages();
     void addAClass_data();
@@ -291,6 +294,41 @@ void TestMainWindowCommands::enterPressesScript()
     person_->then([](QWidget* viewer) { viewer->close(); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     finishScript();
+}
+
+// The script's viewer is made, unseen, while the script goes to the disk: the viewer shown is
+// that one, with the file's text; one made for a script that never got into place goes with the
+// command, never shown.
+void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
+{
+    QWidget window;
+    GuiUserInterface ui(&window, [] {});
+    ui.prepareViewer();
+    QList<TextViewer*> made = window.findChildren<TextViewer*>();
+    QCOMPARE(made.size(), 1);
+    QVERIFY(!made[0]->isVisible());
+    const QPointer<TextViewer> prepared = made[0];
+
+    ws_->write("view.txt", "alpha\r\nbeta\r\n");
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    QWidget* shown = nullptr;
+    QString shownText;
+    person_->then([&](QWidget* viewer) {
+        shown = viewer;
+        shownText = static_cast<TextViewer*>(viewer)->Memo1->toPlainText();
+        viewer->close();
+    });
+    ui.showViewer(params);
+    QCOMPARE(shown, static_cast<QWidget*>(made[0]));
+    QCOMPARE(shownText, QStringLiteral("alpha\nbeta\n"));
+    QVERIFY(prepared.isNull());
+
+    ui.prepareViewer();
+    QCOMPARE(window.findChildren<TextViewer*>().size(), 1);
+    ui.commandEnded();
+    QVERIFY(window.findChildren<TextViewer*>().isEmpty());
+    QCOMPARE(person_->seen(), QStringList{"TextViewer"});
 }
 
 void TestMainWindowCommands::enterOnAButtonPressesThatButton()

@@ -147,6 +147,7 @@ private:
     DialogParams& params_;
     UserInterface& ui_;
     bool tracking_ = false;
+    bool passingThrough_ = false; // a script run reads the classes, the person loads none of them
     bool fieldsLent_ = false;
     bool sheetNames_ = true;
     DiskBaselines disk_;

@@ -147,7 +147,7 @@ void ClassEditor::recordFiles(const std::vector<WorkspaceFile>& files)
 
 void ClassEditor::recordFile(const std::string& path)
 {
-    if (tracking_)
+    if (tracking_ && !passingThrough_)
         disk_.record(path);
 }
 

@@ -25,7 +25,7 @@ std::int64_t modifiedNs(const struct stat& status)
 
 } // namespace
 
-FileState currentFileState(const std::string& path, const FileState* known)
+FileState currentFileState(const std::string& path, const FileState* known, HashNow hashNow)
 {
     FileState state;
     struct stat status;
@@ -37,10 +37,14 @@ FileState currentFileState(const std::string& path, const FileState* known)
     if (!S_ISREG(status.st_mode))
         return state; // a FIFO or a device is never read here: that could wait forever
     if (known && known->exists && known->size == state.size &&
-        known->modifiedNs == state.modifiedNs)
+        known->modifiedNs == state.modifiedNs) {
         state.hash = known->hash; // nothing moved: the bytes are taken as the same
-    else
+        state.hashDeferred = known->hashDeferred;
+    } else if (hashNow == HashNow::Deferred) {
+        state.hashDeferred = true;
+    } else {
         state.hash = hashOf(path);
+    }
     return state;
 }
 
@@ -53,8 +57,10 @@ void DiskBaselines::record(const std::string& path)
 
 void DiskBaselines::recordIfUnknown(const std::string& path)
 {
-    if (files_.find(path) == files_.end())
-        record(path);
+    if (files_.find(path) != files_.end())
+        return;
+    Entry& entry = files_[path];
+    entry.baseline = currentFileState(path, nullptr, HashNow::Deferred);
 }
 
 void DiskBaselines::clear()

@@ -8,22 +8,32 @@
 
 // What a file in the workspace looked like: absent, or its size, modification time and a hash of
 // its bytes. Two states are the same file when they agree on presence, size and hash; the time
-// only spares the hashing when nothing about the file moved.
+// only spares the hashing when nothing about the file moved. A state taken without its hash (of a
+// file the program has not read) can only tell by the time as well, so a touch counts as a change.
 struct FileState
 {
     bool exists = false;
+    bool hashDeferred = false;
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
     QByteArray hash; // empty when the file exists but could not be read, or is no regular file
 
     bool sameContentAs(const FileState& other) const
     {
+        if (hashDeferred || other.hashDeferred)
+            return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs;
         return exists == other.exists && size == other.size && hash == other.hash;
     }
 };
 
 // The file as it is now. A file that cannot be read counts by its size and time alone.
-FileState currentFileState(const std::string& path, const FileState* known = nullptr);
+enum class HashNow
+{
+    Yes,
+    Deferred
+};
+FileState currentFileState(const std::string& path, const FileState* known = nullptr,
+                           HashNow hashNow = HashNow::Yes);
 
 // For each workspace file, what the program last read or wrote (its baseline), and the last state
 // of it the person has already been asked about. A file without a baseline is expected absent:
@@ -33,7 +43,8 @@ class DiskBaselines
 public:
     // The program has just read or written `path`.
     void record(const std::string& path);
-    // Records only files the program has no baseline for yet.
+    // Records only files the program has no baseline for yet, by their presence, size and time:
+    // reading every class file of a large workspace at start-up would cost more than the start.
     void recordIfUnknown(const std::string& path);
     void clear();
 

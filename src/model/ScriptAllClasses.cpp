@@ -33,13 +33,24 @@ private:
 void ClassEditor::writeAllClassesScript(OutputSink& out)
 {
     EditorClasses classes(*this);
+    // The classes are read one after another for the script, not loaded for the person: only the
+    // one left shown gets a new baseline (hashing every class file again took a third of a run).
+    passingThrough_ = true;
+    const auto finish = [this] {
+        passingThrough_ = false;
+        takeFieldsBack(true);
+        if (classList.hasSelection()) {
+            recordFieldsFile();
+            recordSkillsFile();
+        }
+    };
     try {
         ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
     } catch (...) {
-        takeFieldsBack(true);
+        finish();
         throw;
     }
-    takeFieldsBack(true);
+    finish();
 }
 
 void ClassEditor::scriptAllClasses()

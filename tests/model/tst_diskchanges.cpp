@@ -99,6 +99,8 @@ private slots:
     void reloadQuestionAnswers_data();
     void reloadQuestionAnswers();
     void touchWithoutChangeAsksNothing();
+    void aScriptRunLoadsNoClassForThePerson();
+    void aClassFileNeverReadIsJudgedByItsTime();
     void editsOnScreenHoldTheReloadQuestionBack();
     void valuesNotTextsTellAnEdit();
     void classListChangedKeepsOrMovesTheSelection_data();
@@ -209,6 +211,53 @@ void TestDiskChanges::touchWithoutChangeAsksNothing()
     s.editor.run(&ClassEditor::saveSkillNames);
     QCOMPARE(s.person.log(), QStringList());
     QCOMPARE(ws.read("BardGeneral.zek"), bardGeneralWith(FieldOther2, "edited"));
+}
+
+// The script reads every class, but the person has seen only the class it leaves shown: a class
+// changed elsewhere and only read by the run is still asked about before it is written over.
+void TestDiskChanges::aScriptRunLoadsNoClassForThePerson()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    writeTemplates(ws, {{"EditSkillClass1.zek", "$$zek&&other1$$\r\n"}});
+    Watching s;
+    replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldOther1, "harp"));
+    Bytes mageSkills;
+    for (int n = 1; n <= SkillCount; ++n)
+        mageSkills += fixture::skillRecord(2, 6, 0, 10);
+    replaceByRename(ws, "MageSkills.zek", mageSkills);
+    QVERIFY(s.editor.run(&ClassEditor::scriptAllClasses));
+    QCOMPARE(s.editor.classList.selectedName(), Bytes("Mage")); // the run ends on the last class
+    QVERIFY(ws.read("roravad_tmp.txt").find("harp") != Bytes::npos);
+
+    s.editor.run(&ClassEditor::saveClass); // Mage, as the run left it shown: nothing to ask
+    QCOMPARE(s.person.log().filter(QStringLiteral("overwrite?")), QStringList());
+    s.person.answerConfirm(true);
+    s.person.answerOverwrite(false);
+    QVERIFY(s.editor.run(&ClassEditor::deleteAllClasses));
+    QCOMPARE(s.person.log().filter(QStringLiteral("overwrite?")),
+             QStringList(QString::fromLatin1(OverwriteBard) + QStringLiteral(": cancel")));
+}
+
+// Class files the program has not read are known at start-up by their size and time only, so
+// that a start in a folder of thousands of classes reads none of them: a change to one is asked
+// about, and so is a touch, which cannot be told from a change without the bytes.
+void TestDiskChanges::aClassFileNeverReadIsJudgedByItsTime()
+{
+    for (const bool contentChanged : {false, true}) {
+        TempWorkspace ws;
+        writeBardAndMage(ws);
+        Watching s;
+        if (contentChanged)
+            replaceByRename(ws, "MageGeneral.zek", "written elsewhere\r\n");
+        else
+            touchLater(ws, "MageGeneral.zek");
+        s.person.answerConfirm(true);
+        s.person.answerOverwrite(false);
+        QVERIFY(s.editor.run(&ClassEditor::deleteAllClasses));
+        QCOMPARE(s.person.log().filter(QStringLiteral("overwrite?")).size(), 1);
+        QVERIFY(ws.exists("MageGeneral.zek"));
+    }
 }
 
 // Unsaved edits would be lost by a reload, so no reload is offered; once they are undone by hand

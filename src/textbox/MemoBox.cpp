@@ -828,21 +828,30 @@ void MemoBox::dropEvent(QDropEvent* event)
     }
     if (within && event->dropAction() == Qt::MoveAction) {
         movedWithin_ = true;
-        const MemoPosition from = selectionStart();
-        const MemoPosition to = selectionEnd();
-        // The later place first, so that the earlier one stays where it is.
-        if (at < from) {
-            edit(from, to, QString());
-            edit(at, at, text);
-        } else {
-            edit(at, at, text);
-            edit(from, to, QString());
-        }
+        moveSelectionTo(at);
     } else {
         edit(at, at, text);
     }
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
+}
+
+void MemoBox::moveSelectionTo(MemoPosition at)
+{
+    // One edit from the earlier of the two places to the later, with the text between them put
+    // back, so that one undo takes the whole move back as it takes any other edit back.
+    const MemoPosition from = selectionStart();
+    const MemoPosition to = selectionEnd();
+    const QString moved = document_.text(from, to);
+    const qsizetype atOffset = document_.offsetOf(at);
+    qsizetype movedEnd = atOffset; // where the moved text ends once the rest closed up behind it
+    if (at < from) {
+        edit(at, to, moved + document_.text(at, from));
+        movedEnd = atOffset + moved.size();
+    } else {
+        edit(from, at, document_.text(to, at) + moved);
+    }
+    moveCursor(document_.positionAt(movedEnd), false);
 }
 
 void MemoBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -151,6 +151,8 @@ private:
     void takeInWholeSelection();
     void selectRow(MemoPosition at);
     void startDrag();
+    // Moves the selection to `at` in this box, as one edit; the caret ends after it.
+    void moveSelectionTo(MemoPosition at);
     void offerPrimarySelection();
     void pastePrimarySelection(MemoPosition at);
     void drawPositionMark(QPainter& painter);

@@ -1,5 +1,8 @@
 #include "Cp1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace cp1252 {
 namespace {
 
@@ -31,6 +34,24 @@ bool byteFor(char16_t unit, unsigned char* byte)
     return false;
 }
 
+// Where the first eight bytes holding one of 0x80 to 0x9F start (the size when none does), eight
+// bytes a step: most text has none of them, and the byte-by-byte fix-up then has nothing to do.
+std::size_t firstHighControlBlock(BytesView bytes)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        // A byte whose top three bits are 100 becomes zero, and the zero-byte test finds it.
+        const std::uint64_t marked = (word & 0xE0E0E0E0E0E0E0E0u) ^ Highs;
+        if (((marked - Ones) & ~marked & Highs) != 0)
+            return at;
+    }
+    return at;
+}
+
 } // namespace
 
 bool canHold(char16_t unit)
@@ -45,7 +66,7 @@ QString toUnicode(BytesView bytes)
     QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
     QChar* out = nullptr;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = firstHighControlBlock(bytes); i < bytes.size(); ++i) {
         if (byte[i] - 0x80u < 0x20u) {
             out = out ? out : text.data();
             out[i] = QChar(codePoint(byte[i]));

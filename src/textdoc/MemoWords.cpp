@@ -5,22 +5,38 @@
 namespace {
 
 // How much of a row is read at a time while a run goes on.
-constexpr qsizetype Block = 4096;
+constexpr qsizetype Block = 65536;
 
-using KindTest = bool (*)(MemoCharacterKind);
+MemoCharacterKind kindByProperties(char32_t character)
+{
+    if (character == U'_' || QChar::isLetterOrNumber(character) || QChar::isMark(character))
+        return MemoCharacterKind::Word;
+    if (QChar::isSpace(character))
+        return MemoCharacterKind::Blank;
+    return MemoCharacterKind::Other;
+}
 
-bool isWord(MemoCharacterKind kind)
+// The same rule, looked up for the first 256 characters: a word of millions of letters is scanned
+// character by character, and Windows-1252 text is almost all in this range.
+struct FirstKinds
 {
-    return kind == MemoCharacterKind::Word;
-}
-bool isNotWord(MemoCharacterKind kind)
+    MemoCharacterKind kinds[256];
+    FirstKinds()
+    {
+        for (char32_t c = 0; c < 256; ++c)
+            kinds[c] = kindByProperties(c);
+    }
+};
+const FirstKinds firstKinds;
+
+inline MemoCharacterKind kindOf(char32_t character)
 {
-    return kind != MemoCharacterKind::Word;
+    return character < 256 ? firstKinds.kinds[character] : kindByProperties(character);
 }
-bool isBlank(MemoCharacterKind kind)
-{
-    return kind == MemoCharacterKind::Blank;
-}
+
+const auto isWord = [](MemoCharacterKind kind) { return kind == MemoCharacterKind::Word; };
+const auto isNotWord = [](MemoCharacterKind kind) { return kind != MemoCharacterKind::Word; };
+const auto isBlank = [](MemoCharacterKind kind) { return kind == MemoCharacterKind::Blank; };
 
 // The character that starts at `at` and how many units it takes.
 char32_t characterAt(const QString& text, qsizetype at, qsizetype* units)
@@ -48,6 +64,7 @@ char32_t characterBefore(const QString& text, qsizetype at, qsizetype* units)
 
 // Where the run of characters that pass `test` from the column on ends. Blocks end where the
 // document's clamping puts them, never between the halves of a pair.
+template <class KindTest>
 qsizetype runEnd(const MemoDocument& document, MemoPosition at, KindTest test)
 {
     const qsizetype length = document.rowLength(at.row);
@@ -58,7 +75,7 @@ qsizetype runEnd(const MemoDocument& document, MemoPosition at, KindTest test)
             end = std::min(length, column + 2);
         const QString text = document.rowText(at.row, column, end - column);
         for (qsizetype i = 0, units = 0; i < text.size(); i += units)
-            if (!test(memoCharacterKind(characterAt(text, i, &units))))
+            if (!test(kindOf(characterAt(text, i, &units))))
                 return column + i;
         column = end;
     }
@@ -66,6 +83,7 @@ qsizetype runEnd(const MemoDocument& document, MemoPosition at, KindTest test)
 }
 
 // Where the run of characters that pass `test` up to the column starts.
+template <class KindTest>
 qsizetype runStart(const MemoDocument& document, MemoPosition at, KindTest test)
 {
     qsizetype column = at.column;
@@ -74,7 +92,7 @@ qsizetype runStart(const MemoDocument& document, MemoPosition at, KindTest test)
             document.clamped({at.row, std::max<qsizetype>(0, column - Block)}).column;
         const QString text = document.rowText(at.row, start, column - start);
         for (qsizetype i = text.size(), units = 0; i > 0; i -= units)
-            if (!test(memoCharacterKind(characterBefore(text, i, &units))))
+            if (!test(kindOf(characterBefore(text, i, &units))))
                 return start + i;
         column = start;
     }
@@ -101,11 +119,7 @@ MemoCharacterKind kindBefore(const MemoDocument& document, MemoPosition at)
 
 MemoCharacterKind memoCharacterKind(char32_t character)
 {
-    if (character == U'_' || QChar::isLetterOrNumber(character) || QChar::isMark(character))
-        return MemoCharacterKind::Word;
-    if (QChar::isSpace(character))
-        return MemoCharacterKind::Blank;
-    return MemoCharacterKind::Other;
+    return kindOf(character);
 }
 
 MemoColumns memoUnitAt(const MemoDocument& document, MemoPosition position)
@@ -119,8 +133,9 @@ MemoColumns memoUnitAt(const MemoDocument& document, MemoPosition position)
         characterAt(document.rowText(position.row, position.column, 2), 0, &units);
         return {position.column, position.column + units};
     }
-    const KindTest test = kind == MemoCharacterKind::Word ? isWord : isBlank;
-    return {runStart(document, position, test), runEnd(document, position, test)};
+    if (kind == MemoCharacterKind::Word)
+        return {runStart(document, position, isWord), runEnd(document, position, isWord)};
+    return {runStart(document, position, isBlank), runEnd(document, position, isBlank)};
 }
 
 MemoColumns memoWordAt(const MemoDocument& document, MemoPosition position)

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
+#include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "core/TextReader.h"
 
@@ -21,6 +22,7 @@ private slots:
     void readsLines_data();
     void readsLines();
     void readingPastTheEndGivesEmptyLines();
+    void windows1252BytesDecodeWherever();
     void writesCrLfAfterEveryLine_data();
     void writesCrLfAfterEveryLine();
     void fileNameAtTheSystemLimit();
@@ -97,6 +99,29 @@ void TestTextFiles::readsLines()
         pieced.push_back(line);
     }
     QCOMPARE(pieced, lines);
+}
+
+// The bytes 0x80 to 0x9F are the ones Windows-1252 gives other characters than Latin-1; they are
+// looked for eight bytes at a time, so each is tried first, last and in every place of a block.
+void TestTextFiles::windows1252BytesDecodeWherever()
+{
+    const struct
+    {
+        char byte;
+        char16_t character;
+    } differing[] = {{'\x80', u'\u20AC'}, {'\x9F', u'\u0178'}, {'\x8D', u'\u008D'}};
+    for (const auto& [byte, character] : differing) {
+        for (std::size_t size = 1; size <= 19; ++size) {
+            for (std::size_t at = 0; at < size; ++at) {
+                Bytes bytes(size, '\xA0'); // Latin-1's own: must stay as it is
+                bytes[at] = byte;
+                QString expected(static_cast<qsizetype>(size), QChar(0xA0));
+                expected[static_cast<qsizetype>(at)] = QChar(character);
+                QCOMPARE(cp1252::toUnicode(bytes), expected);
+                QCOMPARE(cp1252::fromUnicode(expected), bytes);
+            }
+        }
+    }
 }
 
 void TestTextFiles::readingPastTheEndGivesEmptyLines()

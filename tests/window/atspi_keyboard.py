@@ -111,16 +111,25 @@ def check_menus(app, failures):
         key("Escape")  # out of the menu bar as well
 
 
+def open_file_menu(app):
+    key("alt+f")
+    showing_items(app, 10)
+
+
 def check_folder_items(app, failures):
     """The folder items answer their letters in the open File menu."""
-    key("alt+f", "r")
+    # The letter waits for the menu: on a loaded machine a letter sent at once may come before the
+    # menu is up and go to the window instead.
+    open_file_menu(app)
+    key("r")
     items = showing_items(app)
     if os.environ["work"] not in items:  # the one folder atspi-names.sh lists as recent
         failures.append(f"Alt+F, R did not open Open Recent: {items}")
     key("Escape")
     key("Escape")
     key("Escape")
-    key("alt+f", "o")
+    open_file_menu(app)
+    key("o")
     chooser = find_showing(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG,
                                                             pyatspi.ROLE_FILE_CHOOSER), 10)
     if chooser is None:

@@ -1,5 +1,7 @@
 #include "MemoBox.h"
 
+#include "ComposeWarmUp.h"
+
 #include "MemoAccessible.h"
 #include "MemoHighlighter.h"
 
@@ -66,6 +68,7 @@ MemoBox::MemoBox(const QString& objectName, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    warmUpComposeAfterFirstFrame(*viewport());
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     clock_.start();

@@ -13,6 +13,7 @@
 #include "dialogs/WindowPlacement.h"
 #include "model/RecentFolders.h"
 #include "model/WorkspaceFolder.h"
+#include "textbox/ComposeWarmUp.h"
 #include "textbox/PaletteTone.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
         client->setPalette(silver);
     }
     client->setAutoFillBackground(true);
+    warmUpComposeAfterFirstFrame(*client);
     buildControls(client);
     addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());

@@ -3,6 +3,7 @@
 
 #include "FormFont.h"
 #include "ModalResult.h"
+#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/AboutCredits.h"
 #include "model/DialogParams.h"
@@ -96,8 +97,8 @@ void AboutBox::createControls()
     Image1->setPixmap(QPixmap(QStringLiteral(":/skillwright/skillwright.png")));
     Image1->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("DK"), this);
+    BitBtn1 =
+        new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton), QStringLiteral("DK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(240, 312, 75, 49);
     BitBtn1->setIconSize(QSize(32, 32));

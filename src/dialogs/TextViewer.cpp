@@ -5,8 +5,10 @@
 #include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
+#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
+#include "textbox/GlyphsAhead.h"
 #include "textbox/MemoBox.h"
 #include "textbox/MemoFile.h"
 #include "textbox/MemoHighlighter.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr QSize OuterSize(557, 397);
+constexpr QStyle::StandardPixmap SaveAsIcon = QStyle::SP_DialogSaveButton;
+constexpr QStyle::StandardPixmap OkIcon = QStyle::SP_DialogOkButton;
 
 // One for the whole run and never freed: the dialog's listing thread may still ask it for a type
 // while the dialog is being taken down.
@@ -70,6 +74,13 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
     reportFramesIfAsked(*this, *Memo1);
 }
 
+void TextViewer::prepareAhead(const QWidget& styled)
+{
+    standardIcon(styled, SaveAsIcon);
+    standardIcon(styled, OkIcon);
+    drawGlyphsAhead(formFont(styled));
+}
+
 void TextViewer::createControls()
 {
     Memo1 = new MemoBox(QStringLiteral("Memo1"), this);
@@ -77,13 +88,11 @@ void TextViewer::createControls()
     Memo1->setAccessibleName(QStringLiteral("Text"));
     Memo1->setHighlighter(std::make_unique<MemoHighlighter>());
 
-    BBSaveAs = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                               QStringLiteral("Save As"), this);
+    BBSaveAs = new QPushButton(standardIcon(*this, SaveAsIcon), QStringLiteral("Save As"), this);
     BBSaveAs->setObjectName(QStringLiteral("BBSaveAs"));
     BBSaveAs->setGeometry(288, 328, 81, 25);
 
-    BBOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
-                           this);
+    BBOk = new QPushButton(standardIcon(*this, OkIcon), QStringLiteral("OK"), this);
     BBOk->setObjectName(QStringLiteral("BBOk"));
     BBOk->setGeometry(136, 328, 75, 25);
     BBOk->setDefault(true);

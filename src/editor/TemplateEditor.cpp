@@ -9,6 +9,7 @@
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/ModalResult.h"
+#include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
 #include "textbox/MemoBox.h"
@@ -74,12 +75,12 @@ void TemplateEditor::createControls()
     Label3->setObjectName(QStringLiteral("Label3"));
     Memo3 = createMemo(328, "Memo3", 2);
 
-    BBOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+    BBOk = new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton),
                            QStringLiteral("OK (Save and quit)"), this);
     BBOk->setObjectName(QStringLiteral("BBOk"));
     BBOk->setGeometry(152, 464, 145, 25);
     BBOk->setDefault(true);
-    BBCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    BBCancel = new QPushButton(standardIcon(*this, QStyle::SP_DialogCancelButton),
                                QStringLiteral("Cancel"), this);
     BBCancel->setObjectName(QStringLiteral("BBCancel"));
     BBCancel->setGeometry(352, 464, 139, 25);

@@ -1,11 +1,9 @@
 #include "ComposeWarmUp.h"
 
-#include <QEvent>
+#include "FirstPaint.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatformintegration.h>
@@ -13,6 +11,7 @@
 namespace {
 
 bool warmedUp = false;
+bool waitingForAField = false;
 
 QPlatformInputContext* composeContext()
 {
@@ -41,48 +40,24 @@ bool warmUp()
 
 void warmUpWhenATextFieldHasTheFocus()
 {
+    if (warmedUp || waitingForAField)
+        return;
+    warmedUp = warmUp();
     if (warmedUp)
         return;
-    if (warmUp()) {
-        warmedUp = true;
-        return;
-    }
-    auto* app = qGuiApp;
-    auto* watch = new QObject(app);
-    QObject::connect(app, &QGuiApplication::focusObjectChanged, watch, [watch] {
-        if (warmedUp || warmUp()) {
-            warmedUp = true;
+    waitingForAField = true;
+    auto* watch = new QObject(qGuiApp);
+    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, watch, [watch] {
+        warmedUp = warmUp();
+        if (warmedUp)
             watch->deleteLater();
-        }
     });
 }
-
-// Waits for the window's first paint, then warms up at the next turn of the event loop, once
-// that frame is on its way to the screen.
-class FirstFrameWatch : public QObject
-{
-public:
-    explicit FirstFrameWatch(QWidget& window) : QObject(&window)
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qGuiApp, &warmUpWhenATextFieldHasTheFocus);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 } // namespace
 
 void warmUpComposeAfterFirstFrame(QWidget& window)
 {
     if (!warmedUp)
-        new FirstFrameWatch(window);
+        afterFirstPaint(window, &warmUpWhenATextFieldHasTheFocus);
 }

@@ -33,7 +33,7 @@ constexpr qreal MinimumMarkHeight = 6;
 constexpr int WheelLines = 3;
 // What a box loading in slices reads at once before it is shown, and then per turn of the event
 // loop: a screen's worth is in the first, and a slice keeps the box responsive.
-constexpr std::size_t FirstSlice = std::size_t(256) << 10;
+constexpr std::size_t FirstSlice = std::size_t(64) << 10;
 constexpr std::size_t Slice = std::size_t(16) << 20;
 // How much of a long row around the caret input methods see.
 constexpr qsizetype SurroundingReach = 1024;

@@ -3,6 +3,7 @@
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
 #include "dialogs/FormFont.h"
+#include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
 
@@ -31,11 +32,11 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
 
     QPushButton* ok =
         place::button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), 48, 48, 75, 25);
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok->setIcon(standardIcon(*this, QStyle::SP_DialogOkButton));
     ok->setDefault(true);
     QPushButton* cancel =
         place::button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), 176, 48, 75, 25);
-    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancel->setIcon(standardIcon(*this, QStyle::SP_DialogCancelButton));
 
     connect(ok, &QPushButton::clicked, this, &ClassNamePrompt::acceptName);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -84,6 +84,7 @@ class TestTextViewer : public QObject
 private slots:
     void cleanup();
     void createdWithTheFileAndItsControls();
+    void viewersShareTheirButtonsIcons();
     void showingEndsWith_data();
     void showingEndsWith();
     void helpIsShownAgainUntilOk();
@@ -129,6 +130,19 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     QVERIFY(!viewer.BBOk->icon().isNull());
     QVERIFY(!viewer.BBSaveAs->icon().isNull());
     QCOMPARE(viewer.Memo1->accessibleName(), QStringLiteral("Text"));
+}
+
+// The style's icons are decoded once, not for every viewer made (a millisecond of the wait for
+// the script each time), and are decoded ahead when asked.
+void TestTextViewer::viewersShareTheirButtonsIcons()
+{
+    QWidget window;
+    TextViewer::prepareAhead(window);
+    TextViewer first(&window);
+    TextViewer second(&window);
+    QCOMPARE(second.BBOk->icon().cacheKey(), first.BBOk->icon().cacheKey());
+    QCOMPARE(second.BBSaveAs->icon().cacheKey(), first.BBSaveAs->icon().cacheKey());
+    QVERIFY(first.BBOk->icon().cacheKey() != first.BBSaveAs->icon().cacheKey());
 }
 
 void TestTextViewer::showingEndsWith_data()

@@ -74,11 +74,15 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
     reportFramesIfAsked(*this, *Memo1);
 }
 
-void TextViewer::prepareAhead(const QWidget& styled)
+void TextViewer::prepareAhead(QWidget& parent)
 {
-    standardIcon(styled, SaveAsIcon);
-    standardIcon(styled, OkIcon);
-    drawGlyphsAhead(formFont(styled));
+    standardIcon(parent, SaveAsIcon);
+    standardIcon(parent, OkIcon);
+    drawGlyphsAhead(formFont(parent));
+    // The first native window of a dialog costs a millisecond more than the ones after it (1.7
+    // against 0.6 ms for the viewer's): one made and dropped here pays that.
+    QDialog first(&parent);
+    first.winId();
 }
 
 void TextViewer::createControls()

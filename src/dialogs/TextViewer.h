@@ -33,9 +33,10 @@ public:
     // a file that cannot be read is said in the error box and the viewer opens all the same.
     void loadText(const DialogParams& params);
 
-    // Decodes the buttons' icons and renders the glyphs of the viewer's font as `styled` has them,
-    // so that making the first viewer and drawing its first frame later do neither.
-    static void prepareAhead(const QWidget& styled);
+    // Decodes the buttons' icons, renders the glyphs of the viewer's font and makes a dialog's
+    // first native window, for viewers over `parent`: making the first viewer and drawing its first
+    // frame later do none of it.
+    static void prepareAhead(QWidget& parent);
 
     // What "Save As" does once the person has confirmed a file name: the box written to it, a
     // failure shown in the error box.

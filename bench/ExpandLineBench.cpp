@@ -13,16 +13,16 @@ RecClassGeneralType sampleClass()
 {
     RecClassGeneralType c;
     c.ClassName = "Ranger00042";
-    c.ClassNumber = "43";
-    c.PlotItem = "10042";
-    c.PlotFlags = "10";
-    c.MaxStr = "142";
-    c.MaxInt = "102";
-    c.MaxDex = "112";
-    c.Other1 = "guild of the Ranger";
-    c.Other2 = "order 0";
-    c.Other3 = "tier 2";
-    c.TriggerNumber = "5042";
+    c.fields[FieldClassNumber] = "43";
+    c.fields[FieldPlotItem] = "10042";
+    c.fields[FieldPlotFlags] = "10";
+    c.fields[FieldMaxStr] = "142";
+    c.fields[FieldMaxInt] = "102";
+    c.fields[FieldMaxDex] = "112";
+    c.fields[FieldOther1] = "guild of the Ranger";
+    c.fields[FieldOther2] = "order 0";
+    c.fields[FieldOther3] = "tier 2";
+    c.fields[FieldTriggerNumber] = "5042";
     return c;
 }
 

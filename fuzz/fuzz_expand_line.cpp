@@ -6,6 +6,7 @@
 #include "script/Placeholder.h"
 #include "script/PlaceholderSpans.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,18 +24,19 @@ std::string lowerAscii(std::string text)
 
 std::string valueOf(const std::string& key, const RecClassGeneralType& g, const RecSkillType& s)
 {
-    const std::pair<const char*, const std::string*> texts[] = {{"classname", &g.ClassName},
-                                                                {"classnumber", &g.ClassNumber},
-                                                                {"plotitem", &g.PlotItem},
-                                                                {"plotflags", &g.PlotFlags},
-                                                                {"maxstr", &g.MaxStr},
-                                                                {"maxint", &g.MaxInt},
-                                                                {"maxdex", &g.MaxDex},
-                                                                {"other1", &g.Other1},
-                                                                {"other2", &g.Other2},
-                                                                {"other3", &g.Other3},
-                                                                {"triggernumber", &g.TriggerNumber},
-                                                                {"skillname", &s.SkillName}};
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"classname", &g.ClassName},
+        {"classnumber", &g.fields[FieldClassNumber]},
+        {"plotitem", &g.fields[FieldPlotItem]},
+        {"plotflags", &g.fields[FieldPlotFlags]},
+        {"maxstr", &g.fields[FieldMaxStr]},
+        {"maxint", &g.fields[FieldMaxInt]},
+        {"maxdex", &g.fields[FieldMaxDex]},
+        {"other1", &g.fields[FieldOther1]},
+        {"other2", &g.fields[FieldOther2]},
+        {"other3", &g.fields[FieldOther3]},
+        {"triggernumber", &g.fields[FieldTriggerNumber]},
+        {"skillname", &s.SkillName}};
     for (const auto& [name, text] : texts)
         if (key == name)
             return *text;
@@ -109,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parts.back() += static_cast<char>(data[i]);
     }
     parts.resize(13);
-    RecClassGeneralType general{parts[1], parts[2], parts[3], parts[4],  parts[5], parts[6],
-                                parts[7], parts[8], parts[9], parts[10], parts[11]};
+    RecClassGeneralType general{parts[1], {}};
+    std::copy(parts.begin() + 2, parts.begin() + 12, general.fields.begin());
     skill.SkillName = parts[12];
 
     const std::string& line = parts[0];

@@ -29,27 +29,7 @@ private:
 
 void resetSkillTable(SkillTableType& table);
 
-// A class's name and its ten general fields, all plain text.
-struct RecClassGeneralType
-{
-    Bytes ClassName;
-    Bytes ClassNumber;
-    Bytes PlotItem;
-    Bytes PlotFlags;
-    Bytes MaxStr;
-    Bytes MaxInt;
-    Bytes MaxDex;
-    Bytes Other1;
-    Bytes Other2;
-    Bytes Other3;
-    Bytes TriggerNumber;
-};
-
-constexpr int GeneralFieldCount = 10;
-
-// The ten general fields in the order of the lines of a class's general file.
-using GeneralFields = std::array<Bytes, GeneralFieldCount>;
-
+// The ten general fields, in the order of the lines of a class's general file.
 enum GeneralField
 {
     FieldClassNumber,
@@ -62,4 +42,15 @@ enum GeneralField
     FieldOther2,
     FieldOther3,
     FieldTriggerNumber
+};
+
+constexpr int GeneralFieldCount = FieldTriggerNumber + 1;
+
+using GeneralFields = std::array<Bytes, GeneralFieldCount>;
+
+// A class's name and its ten general fields, all plain text.
+struct RecClassGeneralType
+{
+    Bytes ClassName;
+    GeneralFields fields;
 };

@@ -7,8 +7,6 @@
 #include "core/SaveWarnings.h"
 #include "core/TextToInteger.h"
 
-#include <algorithm>
-#include <iterator>
 #include <new>
 
 GeneralFields initialClassFields()
@@ -285,53 +283,14 @@ void ClassEditor::deleteClassFieldsFile()
         classfiles::deleteGeneralFile(classList.selectedName());
 }
 
-void ClassEditor::lendFieldsToRecord()
-{
-    Bytes* record[GeneralFieldCount];
-    recordFields(record);
-    ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
-    for (int f = 0; f < GeneralFieldCount; ++f)
-        *record[f] = std::move(fields[static_cast<std::size_t>(f)]);
-    fieldsLent_ = true;
-}
-
-void ClassEditor::takeFieldsBack(bool keepRecord)
-{
-    if (!fieldsLent_)
-        return;
-    Bytes* record[GeneralFieldCount];
-    recordFields(record);
-    for (int f = 0; f < GeneralFieldCount; ++f) {
-        Bytes& field = fields[static_cast<std::size_t>(f)];
-        if (keepRecord)
-            field = *record[f];
-        else
-            field = std::move(*record[f]);
-    }
-    fieldsLent_ = false;
-}
-
-void ClassEditor::recordFields(Bytes* (&record)[GeneralFieldCount])
-{
-    Bytes* const inOrder[GeneralFieldCount] = {
-        &ClassGeneral.ClassNumber,  &ClassGeneral.PlotItem, &ClassGeneral.PlotFlags,
-        &ClassGeneral.MaxStr,       &ClassGeneral.MaxInt,   &ClassGeneral.MaxDex,
-        &ClassGeneral.Other1,       &ClassGeneral.Other2,   &ClassGeneral.Other3,
-        &ClassGeneral.TriggerNumber};
-    std::copy(std::begin(inOrder), std::end(inOrder), std::begin(record));
-}
-
 void ClassEditor::copyFieldsToRecord()
 {
+    exchangeFieldsWithRecord();
+    fields = ClassGeneral.fields;
+}
+
+void ClassEditor::exchangeFieldsWithRecord()
+{
     ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
-    ClassGeneral.ClassNumber = fields[FieldClassNumber];
-    ClassGeneral.PlotItem = fields[FieldPlotItem];
-    ClassGeneral.PlotFlags = fields[FieldPlotFlags];
-    ClassGeneral.MaxStr = fields[FieldMaxStr];
-    ClassGeneral.MaxInt = fields[FieldMaxInt];
-    ClassGeneral.MaxDex = fields[FieldMaxDex];
-    ClassGeneral.Other1 = fields[FieldOther1];
-    ClassGeneral.Other2 = fields[FieldOther2];
-    ClassGeneral.Other3 = fields[FieldOther3];
-    ClassGeneral.TriggerNumber = fields[FieldTriggerNumber];
+    ClassGeneral.fields.swap(fields);
 }

@@ -89,13 +89,11 @@ public:
     void saveClassFields();
     void loadClassFields();
     void deleteClassFieldsFile();
+    // The record the templates read gets the selected class's name and its fields.
     void copyFieldsToRecord();
-    // For a run over all classes: the fields move into the record instead of being copied, so a
-    // long field is held once, and come back before the next class loads (the fields a failed
-    // load leaves unread keep their values). At the end of the run they are given back as
-    // copies (`keepRecord`), so the record still holds the last class.
-    void lendFieldsToRecord();
-    void takeFieldsBack(bool keepRecord);
+    // The same for a run over all classes, without a copy: the fields and the record's change
+    // places, so a long field is held once. A second exchange gives them back.
+    void exchangeFieldsWithRecord();
 
     // Selects an entry and loads it, as the user picking it does.
     void selectAndLoad(int index);
@@ -141,14 +139,12 @@ private:
     void recordClassFilesIfUnknown();
     void rememberShownValues();
     void recordFieldsFile();
-    void recordFields(Bytes* (&record)[GeneralFieldCount]);
     void rememberShownNames();
 
     DialogParams& params_;
     UserInterface& ui_;
     bool tracking_ = false;
     bool passingThrough_ = false; // a script run reads the classes, the person loads none of them
-    bool fieldsLent_ = false;
     bool sheetNames_ = true;
     DiskBaselines disk_;
     // The shown values as last loaded or saved, to tell whether the person has changed them.

@@ -8,7 +8,8 @@
 namespace {
 
 // The editor as the run's source of classes: a class is selected and loaded as a user's pick
-// does, then its fields are copied into the record the templates read.
+// does, then its fields are lent to the record the templates read. They come back before the
+// next class loads, so the fields a failed load leaves unread keep their values.
 class EditorClasses : public ClassSource
 {
 public:
@@ -19,13 +20,30 @@ public:
     void loadClass(int pass, int index, int count) override
     {
         editor_.ui().scriptProgress(pass, index, count);
-        editor_.takeFieldsBack(false);
+        takeFieldsBack();
         editor_.selectAndLoad(index);
-        editor_.lendFieldsToRecord();
+        editor_.exchangeFieldsWithRecord();
+        lent_ = true;
+    }
+
+    // At the end of the run the fields get a copy, so the record still holds the last class.
+    void finish()
+    {
+        if (lent_)
+            editor_.fields = editor_.ClassGeneral.fields;
+        lent_ = false;
     }
 
 private:
+    void takeFieldsBack()
+    {
+        if (lent_)
+            editor_.exchangeFieldsWithRecord();
+        lent_ = false;
+    }
+
     ClassEditor& editor_;
+    bool lent_ = false;
 };
 
 } // namespace
@@ -36,9 +54,9 @@ void ClassEditor::writeAllClassesScript(OutputSink& out)
     // The classes are read one after another for the script, not loaded for the person: only the
     // one left shown gets a new baseline (hashing every class file again took a third of a run).
     passingThrough_ = true;
-    const auto finish = [this] {
+    const auto finish = [this, &classes] {
         passingThrough_ = false;
-        takeFieldsBack(true);
+        classes.finish();
         if (classList.hasSelection()) {
             recordFieldsFile();
             recordSkillsFile();

@@ -13,19 +13,20 @@ struct PlaceholderSource
     const RecSkillType& CurrentSkill;
 };
 
-// What a key names: a class field, one of the skill values, or nothing.
+// What a key names: the class name, a general field, one of the skill values, or nothing.
 struct PlaceholderKey
 {
     enum Kind
     {
         None,
+        ClassName,
         ClassField,
         IniSkill,
         MaxSkill,
         SkillName
     };
     Kind kind = None;
-    const Bytes RecClassGeneralType::*field = nullptr; // for ClassField
+    GeneralField field = FieldClassNumber; // for ClassField
 };
 
 // A key already folded to lower case, compared exactly.
@@ -48,8 +49,10 @@ inline PlaceholderValueParts placeholderValueParts(PlaceholderKey key,
                                                    const PlaceholderSource& source)
 {
     switch (key.kind) {
+    case PlaceholderKey::ClassName:
+        return {source.ClassGeneral.ClassName};
     case PlaceholderKey::ClassField:
-        return {source.ClassGeneral.*key.field};
+        return {source.ClassGeneral.fields[key.field]};
     case PlaceholderKey::IniSkill:
         return {"", source.CurrentSkill.IniSkill, true};
     case PlaceholderKey::MaxSkill:

@@ -8,8 +8,8 @@
 #include "TestTypes.h"
 
 #include "core/IoError.h"
+#include "model/NobodyAtTheKeyboard.h"
 #include "model/SectionPreview.h"
-#include "script/AllClassesScript.h"
 #include "textdoc/MemoDocument.h"
 #include "textdoc/MemoText.h"
 
@@ -20,18 +20,14 @@
 
 namespace {
 
-// The script a run writes, cut into each class's part of each section.
-struct ScriptParts : OutputSink, ClassSource
+// The script the tool's run writes, cut into each class's part of each section: the run reports
+// each class to the person before it loads it.
+struct ScriptParts : OutputSink, NobodyAtTheKeyboard
 {
-    explicit ScriptParts(ClassEditor& editor) : editor(editor) {}
-
     void write(BytesView bytes) override { script += bytes; }
-    int classCount() override { return editor.classList.count(); }
-    void loadClass(int pass, int index, int) override
+    void scriptProgress(int pass, int index, int) override
     {
         starts.push_back({pass, index, script.size()});
-        editor.selectAndLoad(index);
-        editor.copyFieldsToRecord();
     }
     // The part of class `index` in section `pass`.
     Bytes part(int pass, int index) const
@@ -51,21 +47,19 @@ struct ScriptParts : OutputSink, ClassSource
         int index;
         std::size_t at;
     };
-    ClassEditor& editor;
     Bytes script;
     std::vector<Start> starts;
 };
 
+using ScriptRun = EditorSessionWith<ScriptParts>;
+
 // What the run writes from the folder as it is, as the command-line tool starts it.
-ScriptParts* runScript(EditorSession& session)
+std::unique_ptr<ScriptRun> runScript()
 {
-    session.editor.startUp();
-    auto* parts = new ScriptParts(session.editor);
-    writeAllClassesScript(
-        *parts,
-        {session.editor.ClassGeneral, session.editor.SkillTable, session.editor.CurrentSkill},
-        *parts);
-    return parts;
+    auto run = std::make_unique<ScriptRun>();
+    run->editor.startUp();
+    run->editor.writeAllClassesScript(run->person);
+    return run;
 }
 
 // A template file as the editor's box holds it, and the lines the preview takes from the box.
@@ -100,8 +94,8 @@ void TestSectionPreview::previewEqualsTheScriptsPartOnRandomWorkspaces()
         TempWorkspace ws;
         const std::vector<Bytes> classes = randomws::write(ws, random);
         const std::vector<std::string> files = randomws::templateFileNames();
-        EditorSession tool;
-        std::unique_ptr<ScriptParts> parts(runScript(tool));
+        const std::unique_ptr<ScriptRun> run = runScript();
+        const ScriptParts& parts = run->person;
         for (int set = 0; set < 3; ++set) {
             SectionPreview preview(static_cast<TemplateSetIndex>(set));
             preview.readClassList();
@@ -111,7 +105,7 @@ void TestSectionPreview::previewEqualsTheScriptsPartOnRandomWorkspaces()
                 templates[part] = boxLinesOf(ws, files[static_cast<std::size_t>(set * 3 + part)]);
             for (int index = 0; index < static_cast<int>(classes.size()); ++index) {
                 preview.chooseClass(index);
-                const Bytes expected = parts->part(set, index);
+                const Bytes expected = parts.part(set, index);
                 QVERIFY2(
                     preview.text(templates) == expected,
                     qPrintable(
@@ -153,9 +147,7 @@ void TestSectionPreview::previewUsesTheBoxesNotTheFiles()
             box.save(ws.filePath(file)); // as OK saves the box
         }
         const Bytes previewed = preview.text(edited);
-        EditorSession tool;
-        std::unique_ptr<ScriptParts> parts(runScript(tool));
-        QCOMPARE(previewed, parts->part(set, 1));
+        QCOMPARE(previewed, runScript()->person.part(set, 1));
         QVERIFY(previewed.find("[" + preview.classNames()[1] + " ") != Bytes::npos);
         for (int part = 0; part < 3; ++part)
             ws.write(files[static_cast<std::size_t>(set * 3 + part)], saved[part]);

@@ -188,8 +188,8 @@ void TestCopyTemplate::longTemplatesAsShortOnes()
 
     RecClassGeneralType general;
     general.ClassName = "Mage";
-    general.Other1 = Bytes(100000, 'o');
-    general.Other2 = "2";
+    general.fields[FieldOther1] = Bytes(100000, 'o');
+    general.fields[FieldOther2] = "2";
     SkillTableType table = tableWithSelections({}, {3, 7});
     RecSkillType current;
     StringSink out;

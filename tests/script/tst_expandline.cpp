@@ -150,9 +150,9 @@ void TestExpandLine::expands()
     QFETCH(Bytes, expected);
     RecClassGeneralType general;
     general.ClassName = "Ranger";
-    general.ClassNumber = "7";
-    general.Other1 = "$$zek&&classname$$";
-    general.TriggerNumber = "88";
+    general.fields[FieldClassNumber] = "7";
+    general.fields[FieldOther1] = "$$zek&&classname$$";
+    general.fields[FieldTriggerNumber] = "88";
     RecSkillType skill{true, std::uint8_t(iniSkill), true, maxSkill, "Juggling"};
     const PlaceholderSource source{general, skill};
     const Bytes original = line;
@@ -209,8 +209,8 @@ void TestExpandLine::everyKey()
 {
     QFETCH(Bytes, key);
     QFETCH(Bytes, value);
-    const RecClassGeneralType general{"Mage", " 3 ", "pi", "pf", "ms", "mi",
-                                      "md",   "o1",  "o2", "o3", "tn"};
+    const RecClassGeneralType general{
+        "Mage", {" 3 ", "pi", "pf", "ms", "mi", "md", "o1", "o2", "o3", "tn"}};
     const RecSkillType skill{false, 9, false, -12, "Herbalism"};
     QCOMPARE(placeholderValue(key, PlaceholderSource{general, skill}), value);
 }

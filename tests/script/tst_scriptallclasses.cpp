@@ -58,7 +58,7 @@ void TestScriptAllClasses::workedExample()
     QCOMPARE(s.editor.classList.selectedIndex(), 1);
     QCOMPARE(s.editor.fields[FieldClassNumber], Bytes("2"));
     QCOMPARE(s.editor.ClassGeneral.ClassName, Bytes("Ranger"));
-    QCOMPARE(s.editor.ClassGeneral.MaxDex, Bytes("110"));
+    QCOMPARE(s.editor.ClassGeneral.fields[FieldMaxDex], Bytes("110"));
     QCOMPARE(s.editor.CurrentSkill.SkillName, Bytes("Levitation"));
 
     // A second run over unchanged files writes the same bytes again.

@@ -332,8 +332,8 @@ void TestTemplateCheck::agreesWithExpansionOnRandomLines()
 {
     // Every class value is \x01, the skill name \x02 and both numbers 7, none of which the
     // random lines hold, so the expansion tells which placeholders took a value.
-    RecClassGeneralType general{"\x01", "\x01", "\x01", "\x01", "\x01", "\x01",
-                                "\x01", "\x01", "\x01", "\x01", "\x01"};
+    RecClassGeneralType general{"\x01", {}};
+    general.fields.fill("\x01");
     RecSkillType skill;
     skill.SkillName = "\x02";
     skill.IniSkill = 7;

@@ -7,7 +7,7 @@ class QColor;
 class QFont;
 class QPainter;
 
-// A lone LF is shown as its mark (model/MemoText.h), but few fonts have a glyph for that
+// A lone LF is shown as its mark (textdoc/MemoText.h), but few fonts have a glyph for that
 // character: the box leaves room for it and draws the mark itself, a small return arrow.
 
 // Formats that hide whatever the font has for each mark in `text` and widen it to the mark's size.

@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTimer>
 
 #include <functional>
 
@@ -31,10 +30,6 @@ constexpr qreal Margin = 4;
 constexpr qreal PositionMarkWidth = 2;
 constexpr qreal MinimumMarkHeight = 6;
 constexpr int WheelLines = 3;
-// What a box loading in slices reads at once before it is shown, and then per turn of the event
-// loop: a screen's worth is in the first, and a slice keeps the box responsive.
-constexpr std::size_t FirstSlice = std::size_t(64) << 10;
-constexpr std::size_t Slice = std::size_t(16) << 20;
 // How much of a long row around the caret input methods see.
 constexpr qsizetype SurroundingReach = 1024;
 
@@ -57,8 +52,10 @@ bool isPrintable(const QString& text)
 } // namespace
 
 MemoBox::MemoBox(const QString& objectName, QWidget* parent)
-    : QAbstractScrollArea(parent), layout_(document_)
+    : QAbstractScrollArea(parent), layout_(document_), loader_(document_, *this)
 {
+    connect(&loader_, &MemoSliceLoader::rowsRead, this, &MemoBox::refreshRowsFrom);
+    connect(&loader_, &MemoSliceLoader::loadedFileChanged, this, &MemoBox::loadedFileChanged);
     MemoAccessible::install();
     setObjectName(objectName);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,69 +84,18 @@ void MemoBox::setHighlighter(std::unique_ptr<MemoHighlighter> highlighter)
 
 bool MemoBox::appendFile(const std::string& path)
 {
-    finishLoading();
-    if (!document_.beginAppendFile(path))
-        return false;
-    loadSlice(static_cast<std::size_t>(-1));
-    return true;
+    return loader_.appendFile(path);
 }
 
 bool MemoBox::appendFileInSlices(const std::string& path,
                                  std::function<void(const EInOutError&)> failed)
 {
-    finishLoading();
-    if (!document_.beginAppendFile(path))
-        return false;
-    loadFailed_ = std::move(failed);
-    loadSlice(FirstSlice);
-    return true;
-}
-
-void MemoBox::loadSlice(std::size_t bytes)
-{
-    const qsizetype lastRow = document_.rowCount() - 1;
-    bool done = false;
-    try {
-        done = document_.continueAppendFile(bytes);
-    } catch (const EInOutError&) {
-        refreshRowsFrom(lastRow);
-        throw;
-    }
-    refreshRowsFrom(lastRow);
-    if (!done)
-        QTimer::singleShot(0, this, [this] { readNextSlice(); });
-    else if (document_.changedWhileAppending())
-        // Told after the command that read the rest has finished, not in the middle of it.
-        QTimer::singleShot(0, this, [this] { emit loadedFileChanged(); });
-}
-
-void MemoBox::readNextSlice()
-{
-    const bool hasText = document_.rowCount() > 1 || document_.rowLength(0) > 0;
-    if (isVisible() && !painted_ && hasText) {
-        // The window is on its way to the screen: its first frame, with the text read so far,
-        // comes before more is read. A first slice that ended inside the first line reads on.
-        readAfterPaint_ = true;
-        return;
-    }
-    readOn(Slice);
-}
-
-void MemoBox::readOn(std::size_t bytes)
-{
-    if (!document_.isAppending())
-        return; // read to the end meanwhile
-    try {
-        loadSlice(bytes);
-    } catch (const EInOutError& error) {
-        if (loadFailed_)
-            loadFailed_(error);
-    }
+    return loader_.appendFileInSlices(path, std::move(failed));
 }
 
 void MemoBox::finishLoading()
 {
-    readOn(static_cast<std::size_t>(-1));
+    loader_.finishLoading();
 }
 
 void MemoBox::refreshRowsFrom(qsizetype row)
@@ -650,11 +596,7 @@ void MemoBox::paintEvent(QPaintEvent*)
     layout_.draw(painter, top_, textArea(), state);
     layout_.trimAround(top_.row);
     drawPositionMark(painter);
-    painted_ = true;
-    if (readAfterPaint_) {
-        readAfterPaint_ = false;
-        QTimer::singleShot(0, this, [this] { readNextSlice(); });
-    }
+    loader_.framePainted();
 }
 
 // A thin mark in the right margin of a text longer than the box: where the lines on screen lie

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoLayout.h"
+#include "MemoSliceLoader.h"
 #include "textdoc/MemoDocument.h"
 
 #include <QAbstractScrollArea>
@@ -17,7 +18,7 @@ class QMenu;
 class QMimeData;
 
 // The program's multi-line text box: editable, long lines wrapped at its right edge, no scroll
-// bars. It opens a file of any size at once: the text stays the bytes read (model/MemoDocument)
+// bars. It opens a file of any size at once: the text stays the bytes read (textdoc/MemoDocument)
 // and only the lines on screen are laid out. Tab and Shift+Tab move the focus along the dialog's
 // tab order, as in every other control; Ctrl+Tab types a tab character.
 class MemoBox : public QAbstractScrollArea
@@ -32,11 +33,11 @@ public:
     const MemoDocument& document() const { return document_; }
     void setHighlighter(std::unique_ptr<MemoHighlighter> highlighter);
 
-    // Appends a text file's lines, as model/MemoDocument::appendFile.
+    // Appends a text file's lines, as textdoc/MemoDocument::appendFile.
     bool appendFile(const std::string& path);
     // The same, but only the first part at once: the rest is read in slices while the box is
-    // shown, so a large file shows at once. A failure of the first part is raised; `failed` is
-    // told of a later one. An edit, a save or the text asked for reads the rest first.
+    // shown (MemoSliceLoader). A failure of the first part is raised; `failed` is told of a later
+    // one. An edit, a save or the text asked for reads the rest first.
     bool appendFileInSlices(const std::string& path,
                             std::function<void(const EInOutError&)> failed);
     void finishLoading();
@@ -156,12 +157,6 @@ private:
     void offerPrimarySelection();
     void pastePrimarySelection(MemoPosition at);
     void drawPositionMark(QPainter& painter);
-    void loadSlice(std::size_t bytes);
-    // Reads up to `bytes` more of a file loading in slices; a failure goes to loadFailed_.
-    void readOn(std::size_t bytes);
-    // The next slice of a file loading in slices, once a shown box has drawn its first frame
-    // with text.
-    void readNextSlice();
     void refreshRowsFrom(qsizetype row);
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
@@ -180,6 +175,7 @@ private:
 
     MemoDocument document_;
     MemoLayout layout_;
+    MemoSliceLoader loader_;
     std::unique_ptr<MemoHighlighter> highlighter_;
     MemoLine top_;
     MemoPosition cursor_;
@@ -189,9 +185,6 @@ private:
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;
-    std::function<void(const EInOutError&)> loadFailed_;
-    bool painted_ = false;        // the box has drawn a frame
-    bool readAfterPaint_ = false; // a slice of the file waits for the first frame
     MemoPosition announcedSelectionStart_;
     MemoPosition announcedSelectionEnd_;
     bool overwrite_ = false;

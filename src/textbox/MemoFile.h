@@ -7,7 +7,7 @@
 class MemoBox;
 
 // The memo file routines on a text box; how a box's rows map to a file's lines is said by
-// model/MemoDocument.
+// textdoc/MemoDocument.
 
 // Appends the lines of a text file (Windows-1252) to the box. A file that does not exist leaves
 // the box as it was, silently; one that cannot be read raises EInOutError, after the open once

@@ -90,6 +90,75 @@ void MemoAccessible::announceUnknownChange(QObject* box, qsizetype at)
     QAccessible::updateAccessibility(&event);
 }
 
+MemoAccessible::RowsBefore MemoAccessible::rowsBeforeEdit(const MemoBox& box)
+{
+    if (!QAccessible::isActive())
+        return {};
+    // A row either side too: a line break typed or deleted at a row's edge, or an undo just
+    // after one, changes the row next to the caret's.
+    const MemoDocument& document = box.document();
+    const qsizetype first = std::max<qsizetype>(0, box.selectionStart().row - 1);
+    const qsizetype last = std::min(document.rowCount() - 1, box.selectionEnd().row + 1);
+    const MemoPosition from{first, 0};
+    const MemoPosition to{last, document.rowLength(last)};
+    if (document.offsetOf(to) - document.offsetOf(from) > AnnouncedTextLimit)
+        return {};
+    return {first, last - first + 1, document.text(from, to)};
+}
+
+void MemoAccessible::announceEdit(MemoBox* box, const RowsBefore& before, const MemoChange& change)
+{
+    if (!QAccessible::isActive())
+        return;
+    const MemoDocument& document = box->document();
+    const bool kept = before.count > 0 && change.row >= before.row &&
+                      change.row + change.removedRows <= before.row + before.count;
+    if (kept) {
+        const qsizetype last =
+            before.row + before.count - 1 - change.removedRows + change.insertedRows;
+        const MemoPosition from{before.row, 0};
+        const MemoPosition to{last, document.rowLength(last)};
+        const qsizetype at = document.offsetOf(from);
+        if (document.offsetOf(to) - at <= AnnouncedTextLimit) {
+            announceTextChange(box, at, before.text, document.text(from, to));
+            return;
+        }
+    }
+    announceUnknownChange(box, document.offsetOf({change.row, 0}));
+}
+
+void MemoAccessible::announceCursor(MemoBox* box)
+{
+    if (!QAccessible::isActive())
+        return;
+    const MemoDocument& document = box->document();
+    QAccessibleTextCursorEvent moved(box,
+                                     static_cast<int>(document.offsetOf(box->cursorPosition())));
+    QAccessible::updateAccessibility(&moved);
+    // The box's own interface keeps what it told, for as long as the box lives.
+    if (auto* self = dynamic_cast<MemoAccessible*>(QAccessible::queryAccessibleInterface(box)))
+        self->announceSelection();
+}
+
+void MemoAccessible::announceSelection()
+{
+    MemoBox* shown = box();
+    const bool wasSelected = toldSelectionStart_ != toldSelectionEnd_;
+    if (!wasSelected && !shown->hasSelection())
+        return;
+    if (shown->selectionStart() == toldSelectionStart_ &&
+        shown->selectionEnd() == toldSelectionEnd_)
+        return;
+    toldSelectionStart_ = shown->selectionStart();
+    toldSelectionEnd_ = shown->selectionEnd();
+    // Offsets of the part read so far: telling a move reads no more of a file still loading.
+    const MemoDocument& document = shown->document();
+    QAccessibleTextSelectionEvent selected(shown,
+                                           static_cast<int>(document.offsetOf(toldSelectionStart_)),
+                                           static_cast<int>(document.offsetOf(toldSelectionEnd_)));
+    QAccessible::updateAccessibility(&selected);
+}
+
 QAccessibleInterface* MemoAccessible::openMenu() const
 {
     for (QMenu* menu : box()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))

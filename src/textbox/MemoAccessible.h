@@ -30,12 +30,22 @@ public:
     // Makes every text box answer through this class; the first call does it, later ones do
     // nothing.
     static void install();
-    // Tells screen readers what an edit changed between `before` and `after`, two versions of the
-    // text from offset `at` on: only the part that differs, as a removal, an insertion or both.
-    static void announceTextChange(QObject* box, qsizetype at, const QString& before,
-                                   const QString& after);
-    // Tells them that the text changed from offset `at` on, too much to send.
-    static void announceUnknownChange(QObject* box, qsizetype at);
+
+    // The notices a box sends while a screen reader listens; with none listening they cost
+    // nothing. The rows around the selection are kept before an edit, so that the notice after
+    // it can say exactly what changed.
+    struct RowsBefore
+    {
+        qsizetype row = 0;
+        qsizetype count = 0; // 0: not kept (no reader, or too long to send)
+        QString text;
+    };
+    static RowsBefore rowsBeforeEdit(const MemoBox& box);
+    // What the edit changed: only the part that differs, as a removal, an insertion or both; or,
+    // when that is too much to send, that the text changed from the edit's row on.
+    static void announceEdit(MemoBox* box, const RowsBefore& before, const MemoChange& change);
+    // Where the caret is, and the selection when it differs from the one last told.
+    static void announceCursor(MemoBox* box);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -83,6 +93,11 @@ private:
         bool valid() const { return start >= 0; }
     };
 
+    static void announceTextChange(QObject* box, qsizetype at, const QString& before,
+                                   const QString& after);
+    static void announceUnknownChange(QObject* box, qsizetype at);
+    void announceSelection();
+
     MemoBox* box() const;
     QAccessibleInterface* openMenu() const;
     const MemoDocument& document() const;
@@ -97,4 +112,8 @@ private:
     Span rowAt(qsizetype offset) const;
     qsizetype rowBreakEnd(qsizetype row) const;
     QString textOf(Span span, int* startOffset, int* endOffset) const;
+
+    // The selection screen readers were last told of.
+    MemoPosition toldSelectionStart_;
+    MemoPosition toldSelectionEnd_;
 };

@@ -9,7 +9,6 @@
 #include "textdoc/MemoText.h"
 #include "textdoc/MemoWords.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -236,7 +235,7 @@ void MemoBox::moveCursor(MemoPosition position, bool keepAnchor)
     emit cursorPositionChanged();
     if (hadSelection || hasSelection())
         emit selectionChanged();
-    announceCursor();
+    MemoAccessible::announceCursor(this);
 }
 
 void MemoBox::moveVertically(int lines, bool keepAnchor)
@@ -465,7 +464,7 @@ void MemoBox::apply(const std::function<MemoChange()>& act)
 {
     // The first line shown stays the one that starts at the same place in the text.
     const MemoPosition topStart = layout_.startOf(top_);
-    const RowsBefore before = rowsAroundSelection();
+    const MemoAccessible::RowsBefore before = MemoAccessible::rowsBeforeEdit(*this);
     const MemoChange change = act();
     layout_.forget(change);
     top_ = layout_.lineOf(document_.clamped(topStart));
@@ -477,8 +476,8 @@ void MemoBox::apply(const std::function<MemoChange()>& act)
     emit cursorPositionChanged();
     if (hadSelection)
         emit selectionChanged();
-    announceChange(before, change);
-    announceCursor();
+    MemoAccessible::announceEdit(this, before, change);
+    MemoAccessible::announceCursor(this);
 }
 
 void MemoBox::deleteBackward(bool word)
@@ -969,58 +968,4 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
-}
-
-MemoBox::RowsBefore MemoBox::rowsAroundSelection() const
-{
-    if (!QAccessible::isActive())
-        return {};
-    // A row either side too: a line break typed or deleted at a row's edge, or an undo just
-    // after one, changes the row next to the caret's.
-    const qsizetype first = std::max<qsizetype>(0, selectionStart().row - 1);
-    const qsizetype last = std::min(document_.rowCount() - 1, selectionEnd().row + 1);
-    const MemoPosition from{first, 0};
-    const MemoPosition to{last, document_.rowLength(last)};
-    if (document_.offsetOf(to) - document_.offsetOf(from) > MemoAccessible::AnnouncedTextLimit)
-        return {};
-    return {first, last - first + 1, document_.text(from, to)};
-}
-
-void MemoBox::announceChange(const RowsBefore& before, const MemoChange& change)
-{
-    if (!QAccessible::isActive())
-        return;
-    const bool kept = before.count > 0 && change.row >= before.row &&
-                      change.row + change.removedRows <= before.row + before.count;
-    if (kept) {
-        const qsizetype last =
-            before.row + before.count - 1 - change.removedRows + change.insertedRows;
-        const MemoPosition from{before.row, 0};
-        const MemoPosition to{last, document_.rowLength(last)};
-        const qsizetype at = document_.offsetOf(from);
-        if (document_.offsetOf(to) - at <= MemoAccessible::AnnouncedTextLimit) {
-            MemoAccessible::announceTextChange(this, at, before.text, document_.text(from, to));
-            return;
-        }
-    }
-    MemoAccessible::announceUnknownChange(this, document_.offsetOf({change.row, 0}));
-}
-
-void MemoBox::announceCursor()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextCursorEvent moved(this, static_cast<int>(document_.offsetOf(cursor_)));
-    QAccessible::updateAccessibility(&moved);
-    const bool wasSelected = announcedSelectionStart_ != announcedSelectionEnd_;
-    if (!wasSelected && !hasSelection())
-        return;
-    if (selectionStart() == announcedSelectionStart_ && selectionEnd() == announcedSelectionEnd_)
-        return;
-    announcedSelectionStart_ = selectionStart();
-    announcedSelectionEnd_ = selectionEnd();
-    QAccessibleTextSelectionEvent selected(
-        this, static_cast<int>(document_.offsetOf(announcedSelectionStart_)),
-        static_cast<int>(document_.offsetOf(announcedSelectionEnd_)));
-    QAccessible::updateAccessibility(&selected);
 }

@@ -161,17 +161,6 @@ private:
     QPoint caretPoint();
     void popUpContextMenu(const QPoint& at);
     void scrollToShow(MemoPosition position);
-    // The rows around the selection before an edit, kept only while a screen reader listens,
-    // so that the notice after it can say exactly what changed.
-    struct RowsBefore
-    {
-        qsizetype row = 0;
-        qsizetype count = 0; // 0: not kept (no reader, or too long to send)
-        QString text;
-    };
-    RowsBefore rowsAroundSelection() const;
-    void announceChange(const RowsBefore& before, const MemoChange& change);
-    void announceCursor();
 
     MemoDocument document_;
     MemoLayout layout_;
@@ -185,8 +174,6 @@ private:
     bool blinkOn_ = false;
     QBasicTimer blink_;
     QString preedit_;
-    MemoPosition announcedSelectionStart_;
-    MemoPosition announcedSelectionEnd_;
     bool overwrite_ = false;
     // A triple click is a press soon after a double click, near it.
     QPoint doubleClickPoint_;

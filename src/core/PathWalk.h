@@ -30,16 +30,14 @@ public:
     // be created; any other errno when the walk stopped on the way.
     int error() const { return error_; }
     bool exists() const { return error_ == 0; }
-    // The status of the last name, not followed (a link here is a kernel link: see below).
+    // The status of the last name, not followed (a link here is a kernel link: see open()).
     const struct stat& status() const { return status_; }
     // A name missing at the end of a link: a link that leads nowhere, which is not the same as a
     // file that was never there.
     bool dangling() const { return dangling_; }
-    // The last name is a link the kernel itself resolves (/proc/self/fd/N to a pipe): it can only
-    // be opened through, never read as a path.
-    bool throughKernelLink() const { return kernelLink_; }
-
-    // openat on the last name: without following it, except through a kernel link.
+    // openat on the last name: without following it, except through a link the kernel itself
+    // resolves (/proc/self/fd/N to a pipe), which can only be opened through, never read as a
+    // path.
     int open(int flags, mode_t mode = 0) const;
 
 private:

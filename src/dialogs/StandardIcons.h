@@ -6,6 +6,6 @@
 class QWidget;
 
 // The widget's style's standard icon, decoded once per process. Qt's styles read and decode every
-// picture of such an icon each time one is asked for: the viewer's two buttons cost a millisecond
-// of the wait for the script, every time the viewer was made.
+// picture of such an icon each time one is asked for, and the viewer with its two buttons is made
+// anew for every script.
 QIcon standardIcon(const QWidget& widget, QStyle::StandardPixmap which);

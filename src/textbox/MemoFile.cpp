@@ -10,5 +10,7 @@ void loadMemoFile(MemoBox& memo, const std::string& path)
 void saveMemoFile(MemoBox& memo, const std::string& path, SafeWriter::Target target)
 {
     memo.finishLoading();
-    memo.document().save(path, target);
+    SafeWriter out(path, target);
+    memo.document().write(out);
+    out.commit();
 }

@@ -6,6 +6,7 @@
 #include "MemoUndoHistory.h"
 
 #include "core/IoError.h"
+#include "core/SafeWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -188,11 +189,16 @@ bool MemoDocument::isAppending() const
     return loading_ != nullptr;
 }
 
-void MemoDocument::save(const std::string& path, SafeWriter::Target target) const
+void MemoDocument::write(OutputSink& out) const
 {
-    SafeWriter out(path, target);
     const qsizetype rows = rows_->count() - (rows_->isLastRowEmpty() ? 1 : 0);
     rows_->write(0, rows, out);
+}
+
+void MemoDocument::save(const std::string& path) const
+{
+    SafeWriter out(path);
+    write(out);
     out.commit();
 }
 

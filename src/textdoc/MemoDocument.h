@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Bytes.h"
-#include "core/SafeWriter.h"
 
 #include "MemoPosition.h"
 
@@ -15,6 +14,7 @@
 class MemoRows;
 class MemoUndoHistory;
 class MemoFileLoader;
+class OutputSink;
 
 // The text of a text box, as rows: each line of the files loaded into it, then the row after the
 // last line break (empty unless typed into). The box's text is its rows joined by '\n', so a box
@@ -80,11 +80,12 @@ public:
     // Every change to the text, loads included, raises it.
     std::uint64_t revision() const;
 
-    // Replaces the file with the rows, each followed by CR LF; an empty last row is not written,
-    // so an empty box gives an empty file. Characters Windows-1252 cannot hold are saved as '?'.
-    // Failures raise EInOutError and leave the old file whole.
-    void save(const std::string& path,
-              SafeWriter::Target target = SafeWriter::Target::DataFile) const;
+    // The rows, each followed by CR LF; an empty last row is not written, so an empty box gives
+    // nothing. Characters Windows-1252 cannot hold are written as '?'.
+    void write(OutputSink& out) const;
+    // Replaces a file of the workspace with those bytes. Failures raise EInOutError and leave the
+    // old file whole.
+    void save(const std::string& path) const;
 
     // Offsets into text(), for screen readers and input methods.
     qsizetype characterCount() const;

@@ -52,7 +52,6 @@ public:
     MemoChange flip(MemoRows& rows);
     // Adds the next step of a run, made after this one and going on at shownEnd().
     void absorb(MemoUndoStep next);
-    std::size_t editCount() const { return edits_.size(); }
 
 private:
     static MemoUndoStep withinRow(MemoRows& rows, MemoPosition from, MemoPosition to,

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     TextViewer viewer(params);
     viewer.show();
     QApplication::processEvents();
-    MemoBox& box = *viewer.Memo1;
+    MemoBox& box = *viewer.findChild<MemoBox*>(QStringLiteral("Memo1"));
     box.finishLoading(); // the questions are about the whole text
     const MemoDocument& document = box.document();
     box.setCursorPosition(document.positionAt(document.characterCount() / 2));

@@ -84,14 +84,15 @@ double marksKeystroke()
     TemplateEditor editor(params);
     editor.show();
     QApplication::processEvents();
-    editor.Memo1->setFocus();
-    editor.Memo1->setCursorPosition({500, 10});
+    MemoBox& first = *editor.findChild<MemoBox*>(QStringLiteral("Memo1"));
+    first.setFocus();
+    first.setCursorPosition({500, 10});
     std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
         QElapsedTimer clock;
         clock.start();
-        typeLetter(*editor.Memo1);
-        editor.Memo1->viewport()->repaint();
+        typeLetter(first);
+        first.viewport()->repaint();
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     editor.hide();
@@ -109,13 +110,14 @@ double previewKeystroke()
     QApplication::processEvents();
     editor.preview->toggle->setChecked(true);
     PreviewPane* pane = editor.preview->pane();
-    editor.Memo2->setFocus();
-    editor.Memo2->setCursorPosition({3, 6});
+    MemoBox& middle = *editor.findChild<MemoBox*>(QStringLiteral("Memo2"));
+    middle.setFocus();
+    middle.setCursorPosition({3, 6});
     std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
         QElapsedTimer clock;
         clock.start();
-        typeLetter(*editor.Memo2);
+        typeLetter(middle);
         QApplication::processEvents(); // the preview's refresh runs in the next event round
         pane->scriptText->viewport()->repaint();
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);

@@ -75,7 +75,7 @@ double openToFirstPaint(std::unique_ptr<Dialog>& dialog, const std::function<Dia
     QElapsedTimer clock;
     clock.start();
     dialog.reset(make());
-    FirstPaint paint(*dialog->Memo1->viewport());
+    FirstPaint paint(*dialog->template findChild<MemoBox*>(QStringLiteral("Memo1"))->viewport());
     paint.clock = clock;
     dialog->show();
     while (paint.seconds < 0)
@@ -97,7 +97,7 @@ int viewer(const char* file)
     std::unique_ptr<TextViewer> dialog;
     const double open =
         openToFirstPaint<TextViewer>(dialog, [&] { return new TextViewer(params); });
-    MemoBox& box = *dialog->Memo1;
+    MemoBox& box = *dialog->findChild<MemoBox*>(QStringLiteral("Memo1"));
     // The figures below are for a box holding the whole file: the rest of it is read first.
     while (box.isLoading())
         QApplication::processEvents();
@@ -133,7 +133,7 @@ int load(const char* file)
     clock.start();
     const double open =
         openToFirstPaint<TextViewer>(dialog, [&] { return new TextViewer(params); });
-    while (dialog->Memo1->isLoading())
+    while (dialog->findChild<MemoBox*>(QStringLiteral("Memo1"))->isLoading())
         QApplication::processEvents();
     std::printf("%.4f %.4f %ld\n", open, clock.nsecsElapsed() / 1e9, peakKb());
     return 0;
@@ -155,7 +155,7 @@ int show(const char* file)
     params.ViewerFile = file;
     TextViewer dialog(params);
     dialog.show();
-    while (dialog.Memo1->isLoading())
+    while (dialog.findChild<MemoBox*>(QStringLiteral("Memo1"))->isLoading())
         QApplication::processEvents();
     std::printf("loaded\n");
     std::fflush(stdout);

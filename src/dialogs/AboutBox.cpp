@@ -65,7 +65,7 @@ QLabel* AboutBox::createLabel(const char* name, QPoint at, int pixelSize, bool r
 
 void AboutBox::createControls()
 {
-    Label1 = createLabel("Label1", {32, 24}, 48, true);
+    title_ = createLabel("Label1", {32, 24}, 48, true);
     QFont title;
     // Times New Roman or a face with its metrics; a generic serif is far wider.
     title.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
@@ -74,47 +74,46 @@ void AboutBox::createControls()
     title.setPixelSize(48);
     title.setBold(true);
     title.setItalic(true);
-    Label1->setFont(title);
-    Label1->setText(QStringLiteral(SKILLWRIGHT_NAME));
-    Label1->adjustSize();
+    title_->setFont(title);
+    title_->setText(QStringLiteral(SKILLWRIGHT_NAME));
+    title_->adjustSize();
 
-    Label6 = createLabel("Label6", {224, 72}, 13, true);
-    QFont version = Label6->font();
+    version_ = createLabel("Label6", {224, 72}, 13, true);
+    QFont version = version_->font();
     version.setBold(true);
-    Label6->setFont(version);
-    Label6->setText(QStringLiteral("Version " SKILLWRIGHT_VERSION));
-    Label6->adjustSize();
+    version_->setFont(version);
+    version_->setText(QStringLiteral("Version " SKILLWRIGHT_VERSION));
+    version_->adjustSize();
 
-    Label2 = createLabel("Label2", {208, 120}, 21, false);
-    Label3 = createLabel("Label3", {214, 144}, 19, true);
-    Label4 = createLabel("Label4", {208, 168}, 16, false);
+    credits_[0] = createLabel("Label2", {208, 120}, 21, false);
+    credits_[1] = createLabel("Label3", {214, 144}, 19, true);
+    credits_[2] = createLabel("Label4", {208, 168}, 16, false);
 
     initDialogResources();
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(232, 200, 89, 105);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // unscaled from its top-left corner
-    Image1->setPixmap(QPixmap(QStringLiteral(":/skillwright/skillwright.png")));
-    Image1->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Image1"));
+    picture_->setGeometry(232, 200, 89, 105);
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop); // unscaled from its top-left corner
+    picture_->setPixmap(QPixmap(QStringLiteral(":/skillwright/skillwright.png")));
+    picture_->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
 
-    BitBtn1 =
+    okButton_ =
         new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton), QStringLiteral("DK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(240, 312, 75, 49);
-    BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &AboutBox::closeBox);
+    okButton_->setObjectName(QStringLiteral("BitBtn1"));
+    okButton_->setGeometry(240, 312, 75, 49);
+    okButton_->setIconSize(QSize(32, 32));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &AboutBox::closeBox);
 }
 
 void AboutBox::showCredits(const DialogParams& params)
 {
     const Bytes* lines[] = {&params.AboutLine1, &params.AboutLine2, &params.AboutLine3};
-    QLabel* labels[] = {Label2, Label3, Label4};
     for (std::size_t i = 0; i < 3; ++i) {
         const AboutCredit& credit = aboutCredits()[i];
-        labels[i]->setText(
+        credits_[i]->setText(
             cp1252::toUnicode(scrambleText(*lines[i], credit.key, credit.direction)));
-        labels[i]->adjustSize(); // fits its text, left edge kept
+        credits_[i]->adjustSize(); // fits its text, left edge kept
     }
 }
 

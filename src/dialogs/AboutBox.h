@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 struct DialogParams;
 class QLabel;
 class QPushButton;
@@ -14,14 +16,6 @@ class AboutBox : public QDialog
 
 public:
     explicit AboutBox(const DialogParams& params, QWidget* parent = nullptr);
-
-    QLabel* Label1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
 
 public slots:
     void done(int result) override;
@@ -36,4 +30,10 @@ private:
     void showCredits(const DialogParams& params);
     void placeOnScreen();
     void closeBox();
+
+    QLabel* title_ = nullptr;
+    QLabel* version_ = nullptr;
+    std::array<QLabel*, 3> credits_{};
+    QLabel* picture_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };

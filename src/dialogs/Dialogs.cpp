@@ -104,7 +104,9 @@ void showScriptViewer(DialogParams& params, QWidget* parent, std::unique_ptr<Tex
     if (!prepared)
         prepared = prepareScriptViewer(parent);
     prepared->loadText(params);
-    const RepaintsHeldBack held(parent ? parent->window() : nullptr, *prepared->Memo1->viewport());
+    const RepaintsHeldBack held(
+        parent ? parent->window() : nullptr,
+        *prepared->findChild<MemoBox*>(QStringLiteral("Memo1"))->viewport());
     prepared->exec();
 }
 

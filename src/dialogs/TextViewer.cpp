@@ -71,7 +71,7 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
     resize(OuterSize);
     setFormFont(*this);
     createControls();
-    reportFramesIfAsked(*this, *Memo1);
+    reportFramesIfAsked(*this, *text_);
 }
 
 void TextViewer::prepareAhead(QWidget& parent)
@@ -87,37 +87,38 @@ void TextViewer::prepareAhead(QWidget& parent)
 
 void TextViewer::createControls()
 {
-    Memo1 = new MemoBox(QStringLiteral("Memo1"), this);
-    Memo1->setGeometry(24, 16, 489, 281);
-    Memo1->setAccessibleName(QStringLiteral("Text"));
-    Memo1->setHighlighter(std::make_unique<MemoHighlighter>());
+    text_ = new MemoBox(QStringLiteral("Memo1"), this);
+    text_->setGeometry(24, 16, 489, 281);
+    text_->setAccessibleName(QStringLiteral("Text"));
+    text_->setHighlighter(std::make_unique<MemoHighlighter>());
 
-    BBSaveAs = new QPushButton(standardIcon(*this, SaveAsIcon), QStringLiteral("Save As"), this);
-    BBSaveAs->setObjectName(QStringLiteral("BBSaveAs"));
-    BBSaveAs->setGeometry(288, 328, 81, 25);
+    saveAsButton_ =
+        new QPushButton(standardIcon(*this, SaveAsIcon), QStringLiteral("Save As"), this);
+    saveAsButton_->setObjectName(QStringLiteral("BBSaveAs"));
+    saveAsButton_->setGeometry(288, 328, 81, 25);
 
-    BBOk = new QPushButton(standardIcon(*this, OkIcon), QStringLiteral("OK"), this);
-    BBOk->setObjectName(QStringLiteral("BBOk"));
-    BBOk->setGeometry(136, 328, 75, 25);
-    BBOk->setDefault(true);
+    okButton_ = new QPushButton(standardIcon(*this, OkIcon), QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("BBOk"));
+    okButton_->setGeometry(136, 328, 75, 25);
+    okButton_->setDefault(true);
 
-    setTabOrder(Memo1, BBSaveAs);
-    setTabOrder(BBSaveAs, BBOk);
-    connect(BBSaveAs, &QPushButton::clicked, this, &TextViewer::saveAs);
-    connect(BBOk, &QPushButton::clicked, this, &TextViewer::closeViewer);
+    setTabOrder(text_, saveAsButton_);
+    setTabOrder(saveAsButton_, okButton_);
+    connect(saveAsButton_, &QPushButton::clicked, this, &TextViewer::saveAs);
+    connect(okButton_, &QPushButton::clicked, this, &TextViewer::closeViewer);
 }
 
 void TextViewer::loadText(const DialogParams& params)
 {
     const QString name = QFileInfo(cp1252::toUnicode(params.ViewerFile)).fileName();
-    connect(Memo1, &MemoBox::loadedFileChanged, this, [this, name] {
+    connect(text_, &MemoBox::loadedFileChanged, this, [this, name] {
         showInformationBox(this, tr("%1 changed while it was being read; the viewer shows what "
                                     "was read.")
                                      .arg(name));
     });
     try {
         // A script of many classes shows its first lines at once, the rest follows.
-        Memo1->appendFileInSlices(
+        text_->appendFileInSlices(
             cp1252::toUtf8(params.ViewerFile),
             [this](const EInOutError& error) { showIoErrorBox(parentWidget(), error); });
     } catch (const EInOutError& error) {
@@ -151,7 +152,7 @@ void TextViewer::saveAs()
 void TextViewer::saveMemoAs(const QString& fileName)
 {
     try {
-        saveMemoFile(*Memo1, QFile::encodeName(fileName).toStdString(),
+        saveMemoFile(*text_, QFile::encodeName(fileName).toStdString(),
                      SafeWriter::Target::NamedByUser);
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);

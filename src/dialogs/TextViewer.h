@@ -1,12 +1,11 @@
 #pragma once
 
-#include "textbox/MemoBox.h"
-
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 struct DialogParams;
+class MemoBox;
 class QPushButton;
 
 // The file filter of the viewer's save dialog, in the "description|pattern|..." form the program
@@ -24,10 +23,6 @@ public:
     explicit TextViewer(const DialogParams& params, QWidget* parent = nullptr);
     // Without a file yet: loadText() gives it one before it is shown.
     explicit TextViewer(QWidget* parent);
-
-    MemoBox* Memo1 = nullptr;
-    QPushButton* BBSaveAs = nullptr;
-    QPushButton* BBOk = nullptr;
 
     // The box filled with params.ViewerFile, its first lines at once and the rest as it shows;
     // a file that cannot be read is said in the error box and the viewer opens all the same.
@@ -57,6 +52,9 @@ private:
     // The file name the person confirmed, or empty when the dialog was cancelled.
     QString askSaveFileName();
 
+    MemoBox* text_ = nullptr;
+    QPushButton* saveAsButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     bool sized_ = false;
     QString lastFileName_;
     QString lastFilter_;

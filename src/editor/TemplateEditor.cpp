@@ -43,14 +43,14 @@ TemplateEditor::TemplateEditor(const DialogParams& params, QWidget* parent)
         // A template that fails while being read: the editor still opens with what was loaded.
         showIoErrorBox(parent, error);
     }
-    marks = new TemplateMarks({Memo1, Memo2, Memo3}, this);
-    preview = new TemplatePreview(*this, templateSetNamed(params_.EditorSection),
-                                  {Memo1, Memo2, Memo3}, *marks);
+    marks = new TemplateMarks(boxes_, this);
+    preview = new TemplatePreview(*this, templateSetNamed(params_.EditorSection), boxes_, *marks);
 }
 
-QLabel* TemplateEditor::createLabel(int top)
+QLabel* TemplateEditor::createLabel(int top, const char* name)
 {
     auto* label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
     label->move(24, top);
     return label;
 }
@@ -65,32 +65,29 @@ MemoBox* TemplateEditor::createMemo(int top, const char* name, int part)
 
 void TemplateEditor::createControls()
 {
-    Label1 = createLabel(8);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Memo1 = createMemo(24, "Memo1", 0);
-    Label2 = createLabel(160);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Memo2 = createMemo(176, "Memo2", 1);
-    Label3 = createLabel(312);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Memo3 = createMemo(328, "Memo3", 2);
+    captions_[0] = createLabel(8, "Label1");
+    boxes_[0] = createMemo(24, "Memo1", 0);
+    captions_[1] = createLabel(160, "Label2");
+    boxes_[1] = createMemo(176, "Memo2", 1);
+    captions_[2] = createLabel(312, "Label3");
+    boxes_[2] = createMemo(328, "Memo3", 2);
 
-    BBOk = new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton),
-                           QStringLiteral("OK (Save and quit)"), this);
-    BBOk->setObjectName(QStringLiteral("BBOk"));
-    BBOk->setGeometry(152, 464, 145, 25);
-    BBOk->setDefault(true);
-    BBCancel = new QPushButton(standardIcon(*this, QStyle::SP_DialogCancelButton),
-                               QStringLiteral("Cancel"), this);
-    BBCancel->setObjectName(QStringLiteral("BBCancel"));
-    BBCancel->setGeometry(352, 464, 139, 25);
+    okButton_ = new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton),
+                                QStringLiteral("OK (Save and quit)"), this);
+    okButton_->setObjectName(QStringLiteral("BBOk"));
+    okButton_->setGeometry(152, 464, 145, 25);
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(standardIcon(*this, QStyle::SP_DialogCancelButton),
+                                    QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("BBCancel"));
+    cancelButton_->setGeometry(352, 464, 139, 25);
 
-    setTabOrder(Memo1, Memo2);
-    setTabOrder(Memo2, Memo3);
-    setTabOrder(Memo3, BBOk);
-    setTabOrder(BBOk, BBCancel);
-    connect(BBOk, &QPushButton::clicked, this, &TemplateEditor::saveTemplatesAndClose);
-    connect(BBCancel, &QPushButton::clicked, this, &TemplateEditor::closeWithoutSaving);
+    setTabOrder(boxes_[0], boxes_[1]);
+    setTabOrder(boxes_[1], boxes_[2]);
+    setTabOrder(boxes_[2], okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    connect(okButton_, &QPushButton::clicked, this, &TemplateEditor::saveTemplatesAndClose);
+    connect(cancelButton_, &QPushButton::clicked, this, &TemplateEditor::closeWithoutSaving);
 }
 
 void TemplateEditor::loadTemplates()
@@ -99,18 +96,17 @@ void TemplateEditor::loadTemplates()
     setObjectName(section);
     setWindowTitle(section);
     setAccessibleName(QStringLiteral("Template editor: ") + section);
-    QLabel* labels[] = {Label1, Label2, Label3};
-    MemoBox* memos[] = {Memo1, Memo2, Memo3};
     const Bytes* captions[] = {&params_.EditorLabel1, &params_.EditorLabel2, &params_.EditorLabel3};
-    for (int i = 0; i < 3; ++i) {
-        labels[i]->setText(cp1252::toUnicode(*captions[i]));
-        labels[i]->adjustSize();                        // fits its caption, left edge kept
-        memos[i]->setAccessibleName(labels[i]->text()); // what a sighted person reads above it
-        labels[i]->setBuddy(memos[i]);                  // and the caption labels its box
+    for (std::size_t i = 0; i < 3; ++i) {
+        QLabel* caption = captions_[i];
+        caption->setText(cp1252::toUnicode(*captions[i]));
+        caption->adjustSize();                         // fits its caption, left edge kept
+        boxes_[i]->setAccessibleName(caption->text()); // what a sighted person reads above it
+        caption->setBuddy(boxes_[i]);                  // and the caption labels its box
     }
-    loadMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
-    loadMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
-    loadMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+    loadMemoFile(*boxes_[0], cp1252::toUtf8(params_.EditorFile1));
+    loadMemoFile(*boxes_[1], cp1252::toUtf8(params_.EditorFile2));
+    loadMemoFile(*boxes_[2], cp1252::toUtf8(params_.EditorFile3));
 }
 
 void TemplateEditor::showEvent(QShowEvent* event)
@@ -137,9 +133,9 @@ void TemplateEditor::saveTemplatesAndClose()
         return;
     setResult(ModalOk); // before any file: a failed write still closes the dialog
     try {
-        saveMemoFile(*Memo1, cp1252::toUtf8(params_.EditorFile1));
-        saveMemoFile(*Memo2, cp1252::toUtf8(params_.EditorFile2));
-        saveMemoFile(*Memo3, cp1252::toUtf8(params_.EditorFile3));
+        saveMemoFile(*boxes_[0], cp1252::toUtf8(params_.EditorFile1));
+        saveMemoFile(*boxes_[1], cp1252::toUtf8(params_.EditorFile2));
+        saveMemoFile(*boxes_[2], cp1252::toUtf8(params_.EditorFile3));
     } catch (const EInOutError& error) {
         showIoErrorBox(this, error);
     }

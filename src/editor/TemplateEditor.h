@@ -3,6 +3,7 @@
 #include "textbox/MemoBox.h"
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
 struct DialogParams;
@@ -20,14 +21,6 @@ class TemplateEditor : public QDialog
 public:
     explicit TemplateEditor(const DialogParams& params, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    MemoBox* Memo1 = nullptr;
-    MemoBox* Memo2 = nullptr;
-    MemoBox* Memo3 = nullptr;
-    QPushButton* BBOk = nullptr;
-    QPushButton* BBCancel = nullptr;
     TemplateMarks* marks = nullptr;     // the template check's findings in the boxes
     TemplatePreview* preview = nullptr; // the live preview beside them, F6
 
@@ -43,7 +36,7 @@ protected:
 
 private:
     void createControls();
-    QLabel* createLabel(int top);
+    QLabel* createLabel(int top, const char* name);
     MemoBox* createMemo(int top, const char* name, int part);
     void loadTemplates();
     void placeOnScreen();
@@ -51,6 +44,11 @@ private:
     void closeWithoutSaving();
 
     const DialogParams& params_;
+    // The three parts of the section, each with its caption above it.
+    std::array<QLabel*, 3> captions_{};
+    std::array<MemoBox*, 3> boxes_{};
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     std::function<bool()> saveCheck_;
     bool placed_ = false;
 };

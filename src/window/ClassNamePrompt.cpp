@@ -26,9 +26,9 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
 
     place::label(this, QStringLiteral("NomeClasse"), 8, 16, 13)
         ->setObjectName(QStringLiteral("Label1"));
-    ENomeClasse = place::edit(this, QStringLiteral("ENomeClasse"), 96, 8, 193, 24);
-    place::setPixelSize(ENomeClasse, 13);
-    ENomeClasse->setAccessibleName(QStringLiteral("NomeClasse"));
+    nameEdit_ = place::edit(this, QStringLiteral("ENomeClasse"), 96, 8, 193, 24);
+    place::setPixelSize(nameEdit_, 13);
+    nameEdit_->setAccessibleName(QStringLiteral("NomeClasse"));
 
     QPushButton* ok =
         place::button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), 48, 48, 75, 25);
@@ -45,7 +45,7 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
 void ClassNamePrompt::acceptName()
 {
     // A character Windows-1252 cannot hold becomes '?', which no class name may contain.
-    params_.NewClassName = cp1252::fromUnicode(ENomeClasse->text());
+    params_.NewClassName = cp1252::fromUnicode(nameEdit_->text());
     accept();
 }
 

@@ -21,5 +21,5 @@ private:
     void acceptName();
 
     DialogParams& params_;
-    QLineEdit* ENomeClasse;
+    QLineEdit* nameEdit_ = nullptr;
 };

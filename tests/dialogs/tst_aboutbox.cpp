@@ -1,5 +1,6 @@
 // The about box: its credit lines turned back into text, its look, and its one result.
 
+#include "DialogControls.h"
 #include "ModalDriver.h"
 
 #include "dialogs/AboutBox.h"
@@ -22,7 +23,8 @@ AboutBox* boxOf(QWidget* window)
 
 QStringList creditsIn(const AboutBox& box)
 {
-    return {box.Label2->text(), box.Label3->text(), box.Label4->text()};
+    return {control<QLabel>(box, "Label2")->text(), control<QLabel>(box, "Label3")->text(),
+            control<QLabel>(box, "Label4")->text()};
 }
 
 void clickDk(QWidget* window)
@@ -83,34 +85,38 @@ void TestAboutBox::looksAsDrawn()
     QVERIFY(!(box.windowFlags() & Qt::WindowSystemMenuHint));
     QCOMPARE(box.palette().color(QPalette::Window), QColor(128, 0, 128));
 
-    QCOMPARE(box.Label1->text(), QStringLiteral("Skillwright"));
-    QCOMPARE(box.Label1->pos(), QPoint(32, 24));
-    QCOMPARE(box.Label1->font().pixelSize(), 48);
-    QVERIFY(box.Label1->font().bold() && box.Label1->font().italic());
-    QCOMPARE(box.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(box.Label6->text(), QStringLiteral("Version 1.1"));
-    QCOMPARE(box.Label6->pos(), QPoint(224, 72));
-    QCOMPARE(box.Label2->pos(), QPoint(208, 120));
-    QCOMPARE(box.Label3->pos(), QPoint(214, 144));
-    QCOMPARE(box.Label4->pos(), QPoint(208, 168));
-    QCOMPARE(box.Label2->font().pixelSize(), 21);
-    QCOMPARE(box.Label3->font().pixelSize(), 19);
-    QCOMPARE(box.Label4->font().pixelSize(), 16);
-    QCOMPARE(box.Label3->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(control<QLabel>(box, "Label1")->text(), QStringLiteral("Skillwright"));
+    QCOMPARE(control<QLabel>(box, "Label1")->pos(), QPoint(32, 24));
+    QCOMPARE(control<QLabel>(box, "Label1")->font().pixelSize(), 48);
+    QVERIFY(control<QLabel>(box, "Label1")->font().bold() &&
+            control<QLabel>(box, "Label1")->font().italic());
+    QCOMPARE(control<QLabel>(box, "Label1")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(control<QLabel>(box, "Label6")->text(), QStringLiteral("Version 1.1"));
+    QCOMPARE(control<QLabel>(box, "Label6")->pos(), QPoint(224, 72));
+    QCOMPARE(control<QLabel>(box, "Label2")->pos(), QPoint(208, 120));
+    QCOMPARE(control<QLabel>(box, "Label3")->pos(), QPoint(214, 144));
+    QCOMPARE(control<QLabel>(box, "Label4")->pos(), QPoint(208, 168));
+    QCOMPARE(control<QLabel>(box, "Label2")->font().pixelSize(), 21);
+    QCOMPARE(control<QLabel>(box, "Label3")->font().pixelSize(), 19);
+    QCOMPARE(control<QLabel>(box, "Label4")->font().pixelSize(), 16);
+    QCOMPARE(control<QLabel>(box, "Label3")->palette().color(QPalette::WindowText),
+             QColor(Qt::red));
 
-    QCOMPARE(box.Image1->geometry(), QRect(232, 200, 89, 105));
-    QCOMPARE(box.Image1->pixmap().size(), QSize(89, 105));
-    QCOMPARE(box.BitBtn1->geometry(), QRect(240, 312, 75, 49));
-    QCOMPARE(box.BitBtn1->text(), QStringLiteral("DK"));
-    QVERIFY(box.BitBtn1->isDefault());
+    QCOMPARE(control<QLabel>(box, "Image1")->geometry(), QRect(232, 200, 89, 105));
+    QCOMPARE(control<QLabel>(box, "Image1")->pixmap().size(), QSize(89, 105));
+    QCOMPARE(control<QPushButton>(box, "BitBtn1")->geometry(), QRect(240, 312, 75, 49));
+    QCOMPARE(control<QPushButton>(box, "BitBtn1")->text(), QStringLiteral("DK"));
+    QVERIFY(control<QPushButton>(box, "BitBtn1")->isDefault());
 
     // The form's 11-pixel sans serif on the button, its family under the credit lines' sizes.
     QCOMPARE(box.font().pixelSize(), 11);
-    QCOMPARE(box.BitBtn1->font().pixelSize(), 11);
-    QCOMPARE(box.Label2->font().families(), box.font().families());
-    QCOMPARE(box.Label2->font().styleHint(), QFont::SansSerif);
+    QCOMPARE(control<QPushButton>(box, "BitBtn1")->font().pixelSize(), 11);
+    QCOMPARE(control<QLabel>(box, "Label2")->font().families(), box.font().families());
+    QCOMPARE(control<QLabel>(box, "Label2")->font().styleHint(), QFont::SansSerif);
     // The picture is the one control without a caption: a screen reader says the program's name.
-    QCOMPARE(QAccessible::queryAccessibleInterface(box.Image1)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(control<QLabel>(box, "Image1"))
+                 ->text(QAccessible::Name),
              QStringLiteral("Skillwright"));
 }
 
@@ -138,7 +144,7 @@ void TestAboutBox::everyEndingReturnsOk()
             return step::cancel(window);
         QTest::keyClick(window, Qt::Key_Escape);
         if (window->isVisible())
-            QTest::keyClick(boxOf(window)->BitBtn1, Qt::Key_Return);
+            QTest::keyClick(control<QPushButton>(boxOf(window), "BitBtn1"), Qt::Key_Return);
     });
 
     QCOMPARE(box.exec(), int(ModalOk));

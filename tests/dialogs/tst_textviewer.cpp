@@ -1,5 +1,6 @@
 // The text viewer and its two uses: help (shown again until OK) and the script (shown once).
 
+#include "DialogControls.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
@@ -8,6 +9,7 @@
 #include "dialogs/ModalResult.h"
 #include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
+#include "textbox/MemoBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,8 +39,9 @@ ModalDriver::Step editThen(const QString& line, void (*end)(QWidget*))
 {
     return [line, end](QWidget* window) {
         if (TextViewer* viewer = viewerOf(window)) {
-            viewer->Memo1->setCursorPosition(viewer->Memo1->document().end());
-            viewer->Memo1->insertPlainText(line + u'\n');
+            control<MemoBox>(viewer, "Memo1")
+                ->setCursorPosition(control<MemoBox>(viewer, "Memo1")->document().end());
+            control<MemoBox>(viewer, "Memo1")->insertPlainText(line + u'\n');
         }
         end(window);
     };
@@ -117,19 +120,21 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     TextViewer viewer(params);
 
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Form5"));
-    QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("Welcome\n\nPress OK to close.\n"));
-    QCOMPARE(viewer.Memo1->geometry(), QRect(24, 16, 489, 281));
-    QCOMPARE(viewer.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(viewer.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(viewer.BBSaveAs->geometry(), QRect(288, 328, 81, 25));
-    QCOMPARE(viewer.BBSaveAs->text(), QStringLiteral("Save As"));
-    QVERIFY(!viewer.BBSaveAs->isDefault());
-    QCOMPARE(viewer.BBOk->geometry(), QRect(136, 328, 75, 25));
-    QCOMPARE(viewer.BBOk->text(), QStringLiteral("OK"));
-    QVERIFY(viewer.BBOk->isDefault());
-    QVERIFY(!viewer.BBOk->icon().isNull());
-    QVERIFY(!viewer.BBSaveAs->icon().isNull());
-    QCOMPARE(viewer.Memo1->accessibleName(), QStringLiteral("Text"));
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->toPlainText(),
+             QStringLiteral("Welcome\n\nPress OK to close.\n"));
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->geometry(), QRect(24, 16, 489, 281));
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->horizontalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOff);
+    QCOMPARE(control<QPushButton>(viewer, "BBSaveAs")->geometry(), QRect(288, 328, 81, 25));
+    QCOMPARE(control<QPushButton>(viewer, "BBSaveAs")->text(), QStringLiteral("Save As"));
+    QVERIFY(!control<QPushButton>(viewer, "BBSaveAs")->isDefault());
+    QCOMPARE(control<QPushButton>(viewer, "BBOk")->geometry(), QRect(136, 328, 75, 25));
+    QCOMPARE(control<QPushButton>(viewer, "BBOk")->text(), QStringLiteral("OK"));
+    QVERIFY(control<QPushButton>(viewer, "BBOk")->isDefault());
+    QVERIFY(!control<QPushButton>(viewer, "BBOk")->icon().isNull());
+    QVERIFY(!control<QPushButton>(viewer, "BBSaveAs")->icon().isNull());
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->accessibleName(), QStringLiteral("Text"));
 }
 
 // The style's icons are decoded once, not for every viewer made (a millisecond of the wait for
@@ -140,9 +145,12 @@ void TestTextViewer::viewersShareTheirButtonsIcons()
     TextViewer::prepareAhead(window);
     TextViewer first(&window);
     TextViewer second(&window);
-    QCOMPARE(second.BBOk->icon().cacheKey(), first.BBOk->icon().cacheKey());
-    QCOMPARE(second.BBSaveAs->icon().cacheKey(), first.BBSaveAs->icon().cacheKey());
-    QVERIFY(first.BBOk->icon().cacheKey() != first.BBSaveAs->icon().cacheKey());
+    QCOMPARE(control<QPushButton>(second, "BBOk")->icon().cacheKey(),
+             control<QPushButton>(first, "BBOk")->icon().cacheKey());
+    QCOMPARE(control<QPushButton>(second, "BBSaveAs")->icon().cacheKey(),
+             control<QPushButton>(first, "BBSaveAs")->icon().cacheKey());
+    QVERIFY(control<QPushButton>(first, "BBOk")->icon().cacheKey() !=
+            control<QPushButton>(first, "BBSaveAs")->icon().cacheKey());
 }
 
 void TestTextViewer::showingEndsWith_data()
@@ -176,11 +184,12 @@ void TestTextViewer::showingEndsWith()
         case 2:
             return clickSaveAs(window);
         case 3:
-            v->Memo1->setFocus();
-            QTest::keyClicks(v->Memo1, QStringLiteral("ab"));
-            QTest::keyClick(v->Memo1, Qt::Key_Return);
-            QTest::keyClicks(v->Memo1, QStringLiteral("c"));
-            if (!v->isVisible() || v->Memo1->toPlainText() != QStringLiteral("ab\nc"))
+            control<MemoBox>(v, "Memo1")->setFocus();
+            QTest::keyClicks(control<MemoBox>(v, "Memo1"), QStringLiteral("ab"));
+            QTest::keyClick(control<MemoBox>(v, "Memo1"), Qt::Key_Return);
+            QTest::keyClicks(control<MemoBox>(v, "Memo1"), QStringLiteral("c"));
+            if (!v->isVisible() ||
+                control<MemoBox>(v, "Memo1")->toPlainText() != QStringLiteral("ab\nc"))
                 return; // Enter ended the showing or made no line: the comparisons below fail
             return clickOk(window);
         default:
@@ -196,7 +205,7 @@ void TestTextViewer::showingEndsWith()
     QCOMPARE(person.stepsLeft(), 0);
     QCOMPARE(person.unexpected(), 0);
     if (action == 3)
-        QCOMPARE(viewer.Memo1->toPlainText(), QStringLiteral("ab\nc"));
+        QCOMPARE(control<MemoBox>(viewer, "Memo1")->toPlainText(), QStringLiteral("ab\nc"));
 }
 
 void TestTextViewer::helpIsShownAgainUntilOk()
@@ -207,7 +216,7 @@ void TestTextViewer::helpIsShownAgainUntilOk()
     params.ViewerFile = "roravad_tmp.txt";
     QStringList textsSeen;
     auto record = [&textsSeen](QWidget* window) {
-        textsSeen << viewerOf(window)->Memo1->toPlainText();
+        textsSeen << control<MemoBox>(viewerOf(window), "Memo1")->toPlainText();
     };
     ModalDriver person;
     person
@@ -255,7 +264,8 @@ void TestTextViewer::scriptViewerEndsWithAnyShowing()
     params.ViewerFile = "roravad_tmp.txt";
     ModalDriver person;
     person.then([action](QWidget* window) {
-        QCOMPARE(viewerOf(window)->Memo1->toPlainText(), QStringLiteral("[SKILLCLASS]\n"));
+        QCOMPARE(control<MemoBox>(viewerOf(window), "Memo1")->toPlainText(),
+                 QStringLiteral("[SKILLCLASS]\n"));
         if (action == 0)
             clickOk(window);
         else if (action == 1)
@@ -281,7 +291,7 @@ void TestTextViewer::missingFileOpensEmptyWithoutMessage()
     QString text = QStringLiteral("not seen");
     ModalDriver person;
     person.then([&text](QWidget* window) {
-        text = viewerOf(window)->Memo1->toPlainText();
+        text = control<MemoBox>(viewerOf(window), "Memo1")->toPlainText();
         clickOk(window);
     });
     showHelpViewer(params, "ithelp.txt", nullptr);
@@ -494,7 +504,7 @@ void TestTextViewer::keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp()
     ModalDriver person;
     person.then([&](QWidget* window) {
         QApplication::setActiveWindow(window);
-        viewerOf(window)->Memo1->setFocus();
+        control<MemoBox>(viewerOf(window), "Memo1")->setFocus();
         QTest::keyClick(window->focusWidget(), Qt::Key_End, Qt::ControlModifier);
         visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);
         visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
@@ -522,7 +532,7 @@ void TestTextViewer::saveAsWritesLoneLfsBack()
     ModalDriver person;
     person
         .then([&shown](QWidget* window) {
-            shown = viewerOf(window)->Memo1->toPlainText();
+            shown = control<MemoBox>(viewerOf(window), "Memo1")->toPlainText();
             clickSaveAs(window);
         })
         .then(step::saveAs(QStringLiteral("copy.txt")));
@@ -549,26 +559,26 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
 
     // Shown with its first lines, the rest read while the viewer is up.
     TextViewer viewer(params);
-    QVERIFY(viewer.Memo1->isLoading());
-    QVERIFY(viewer.Memo1->document().rowCount() > 1000);
-    QVERIFY(viewer.Memo1->document().rowCount() < lines);
-    QCOMPARE(viewer.Memo1->document().rowText(1),
+    QVERIFY(control<MemoBox>(viewer, "Memo1")->isLoading());
+    QVERIFY(control<MemoBox>(viewer, "Memo1")->document().rowCount() > 1000);
+    QVERIFY(control<MemoBox>(viewer, "Memo1")->document().rowCount() < lines);
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->document().rowText(1),
              QStringLiteral("line 1 of a long script, read in slices"));
-    QTRY_VERIFY_WITH_TIMEOUT(!viewer.Memo1->isLoading(), 60000);
-    QCOMPARE(viewer.Memo1->document().rowCount(), lines + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!control<MemoBox>(viewer, "Memo1")->isLoading(), 60000);
+    QCOMPARE(control<MemoBox>(viewer, "Memo1")->document().rowCount(), lines + 1);
 
     // Shown, its first frame is drawn before more of the file is read; the rest follows.
     TextViewer shown(params);
-    const qsizetype firstSliceRows = shown.Memo1->document().rowCount();
+    const qsizetype firstSliceRows = control<MemoBox>(shown, "Memo1")->document().rowCount();
     qsizetype rowsAtFirstFrame = -1;
-    PaintSpy spy(*shown.Memo1->viewport(), [&] {
+    PaintSpy spy(*control<MemoBox>(shown, "Memo1")->viewport(), [&] {
         if (rowsAtFirstFrame < 0)
-            rowsAtFirstFrame = shown.Memo1->document().rowCount();
+            rowsAtFirstFrame = control<MemoBox>(shown, "Memo1")->document().rowCount();
     });
     shown.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.Memo1->isLoading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!control<MemoBox>(shown, "Memo1")->isLoading(), 60000);
     QCOMPARE(rowsAtFirstFrame, firstSliceRows);
-    QCOMPARE(shown.Memo1->document().rowCount(), lines + 1);
+    QCOMPARE(control<MemoBox>(shown, "Memo1")->document().rowCount(), lines + 1);
     shown.hide();
 
     // A first slice that ends inside the first line has nothing to show: the line is read first.
@@ -577,9 +587,9 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
     params.ViewerFile = "line.txt";
     TextViewer line(params);
     qsizetype lengthAtFirstFrame = -1;
-    PaintSpy lineSpy(*line.Memo1->viewport(), [&] {
+    PaintSpy lineSpy(*control<MemoBox>(line, "Memo1")->viewport(), [&] {
         if (lengthAtFirstFrame < 0)
-            lengthAtFirstFrame = line.Memo1->document().rowLength(0);
+            lengthAtFirstFrame = control<MemoBox>(line, "Memo1")->document().rowLength(0);
     });
     line.show();
     QTRY_VERIFY_WITH_TIMEOUT(lengthAtFirstFrame >= 0, 60000);
@@ -589,16 +599,16 @@ void TestTextViewer::aLargeFileShowsAtOnceAndTheRestFollows()
 
     // Saved or typed into while still loading: the whole file first.
     TextViewer saving(params);
-    QVERIFY(saving.Memo1->isLoading());
+    QVERIFY(control<MemoBox>(saving, "Memo1")->isLoading());
     saving.saveMemoAs(QStringLiteral("copy.txt"));
     QCOMPARE(folder.read("copy.txt"), content);
     TextViewer typing(params);
-    QVERIFY(typing.Memo1->isLoading());
-    typing.Memo1->setFocus();
-    QTest::keyClick(typing.Memo1, Qt::Key_X);
-    QVERIFY(!typing.Memo1->isLoading());
-    QCOMPARE(typing.Memo1->document().rowCount(), lines + 1);
-    QCOMPARE(typing.Memo1->document().rowText(0),
+    QVERIFY(control<MemoBox>(typing, "Memo1")->isLoading());
+    control<MemoBox>(typing, "Memo1")->setFocus();
+    QTest::keyClick(control<MemoBox>(typing, "Memo1"), Qt::Key_X);
+    QVERIFY(!control<MemoBox>(typing, "Memo1")->isLoading());
+    QCOMPARE(control<MemoBox>(typing, "Memo1")->document().rowCount(), lines + 1);
+    QCOMPARE(control<MemoBox>(typing, "Memo1")->document().rowText(0),
              QStringLiteral("xline 0 of a long script, read in slices"));
 }
 

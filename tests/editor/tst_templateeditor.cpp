@@ -1,5 +1,6 @@
 // The template editor: the three files of a set loaded, edited and written back.
 
+#include "DialogControls.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
@@ -28,9 +29,14 @@ TemplateEditor* editorOf(QWidget* window)
 // What the person sees in an editor: name, title, the three captions and the three boxes.
 QStringList shownIn(const TemplateEditor& editor)
 {
-    return {editor.objectName(),         editor.windowTitle(),       editor.Label1->text(),
-            editor.Label2->text(),       editor.Label3->text(),      editor.Memo1->toPlainText(),
-            editor.Memo2->toPlainText(), editor.Memo3->toPlainText()};
+    return {editor.objectName(),
+            editor.windowTitle(),
+            control<QLabel>(editor, "Label1")->text(),
+            control<QLabel>(editor, "Label2")->text(),
+            control<QLabel>(editor, "Label3")->text(),
+            control<MemoBox>(editor, "Memo1")->toPlainText(),
+            control<MemoBox>(editor, "Memo2")->toPlainText(),
+            control<MemoBox>(editor, "Memo3")->toPlainText()};
 }
 
 const char* const SetFiles[3][3] = {
@@ -82,22 +88,25 @@ void TestTemplateEditor::layoutAndTabOrder()
     params.EditorLabel2 = "PARTE 2 - RICORSIVA PER OGNI SKILLS CON SELEZIONATA MAXSKILL";
     TemplateEditor editor(params);
 
-    QCOMPARE(editor.Label1->pos(), QPoint(24, 8));
-    QCOMPARE(editor.Label2->pos(), QPoint(24, 160));
-    QVERIFY(editor.Label2->width() >= editor.Label2->sizeHint().width()); // fits its caption
-    QCOMPARE(editor.Memo2->accessibleName(), editor.Label2->text());      // read out as shown
-    QCOMPARE(editor.Memo2->accessibleName(),
+    QCOMPARE(control<QLabel>(editor, "Label1")->pos(), QPoint(24, 8));
+    QCOMPARE(control<QLabel>(editor, "Label2")->pos(), QPoint(24, 160));
+    QVERIFY(control<QLabel>(editor, "Label2")->width() >=
+            control<QLabel>(editor, "Label2")->sizeHint().width()); // fits its caption
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->accessibleName(),
+             control<QLabel>(editor, "Label2")->text()); // read out as shown
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->accessibleName(),
              QStringLiteral("PARTE 2 - RICORSIVA PER OGNI SKILLS CON SELEZIONATA MAXSKILL"));
-    QCOMPARE(editor.Label3->pos(), QPoint(24, 312));
-    QCOMPARE(editor.Memo1->geometry(), QRect(24, 24, 617, 130));
-    QCOMPARE(editor.Memo2->geometry(), QRect(24, 176, 617, 130));
-    QCOMPARE(editor.Memo3->geometry(), QRect(24, 328, 617, 130));
-    QCOMPARE(editor.BBOk->geometry(), QRect(152, 464, 145, 25));
-    QCOMPARE(editor.BBOk->text(), QStringLiteral("OK (Save and quit)"));
-    QVERIFY(editor.BBOk->isDefault());
-    QCOMPARE(editor.BBCancel->geometry(), QRect(352, 464, 139, 25));
-    QCOMPARE(editor.BBCancel->text(), QStringLiteral("Cancel"));
-    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3}) {
+    QCOMPARE(control<QLabel>(editor, "Label3")->pos(), QPoint(24, 312));
+    QCOMPARE(control<MemoBox>(editor, "Memo1")->geometry(), QRect(24, 24, 617, 130));
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->geometry(), QRect(24, 176, 617, 130));
+    QCOMPARE(control<MemoBox>(editor, "Memo3")->geometry(), QRect(24, 328, 617, 130));
+    QCOMPARE(control<QPushButton>(editor, "BBOk")->geometry(), QRect(152, 464, 145, 25));
+    QCOMPARE(control<QPushButton>(editor, "BBOk")->text(), QStringLiteral("OK (Save and quit)"));
+    QVERIFY(control<QPushButton>(editor, "BBOk")->isDefault());
+    QCOMPARE(control<QPushButton>(editor, "BBCancel")->geometry(), QRect(352, 464, 139, 25));
+    QCOMPARE(control<QPushButton>(editor, "BBCancel")->text(), QStringLiteral("Cancel"));
+    for (MemoBox* memo : {control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                          control<MemoBox>(editor, "Memo3")}) {
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
@@ -105,20 +114,22 @@ void TestTemplateEditor::layoutAndTabOrder()
     QVERIFY(editor.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     QWidgetList order;
-    QWidget* widget = editor.Memo1;
+    QWidget* widget = control<MemoBox>(editor, "Memo1");
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             order << widget;
         widget = widget->nextInFocusChain();
-    } while (widget != editor.Memo1);
+    } while (widget != control<MemoBox>(editor, "Memo1"));
     QCOMPARE(order,
-             (QWidgetList{editor.Memo1, editor.Memo2, editor.Memo3, editor.BBOk, editor.BBCancel}));
+             (QWidgetList{control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                          control<MemoBox>(editor, "Memo3"), control<QPushButton>(editor, "BBOk"),
+                          control<QPushButton>(editor, "BBCancel")}));
 
     // Resizing keeps every control where it was.
     editor.show();
     editor.resize(900, 700);
-    QCOMPARE(editor.Memo3->geometry(), QRect(24, 328, 617, 130));
-    QCOMPARE(editor.BBCancel->geometry(), QRect(352, 464, 139, 25));
+    QCOMPARE(control<MemoBox>(editor, "Memo3")->geometry(), QRect(24, 328, 617, 130));
+    QCOMPARE(control<QPushButton>(editor, "BBCancel")->geometry(), QRect(352, 464, 139, 25));
     editor.hide();
 }
 
@@ -172,8 +183,10 @@ void TestTemplateEditor::okWritesTheBoxesBackLineForLine()
     ModalDriver person;
     person.then([](QWidget* window) {
         TemplateEditor* editor = editorOf(window);
-        editor->Memo2->setCursorPosition(editor->Memo2->document().end());
-        editor->Memo2->insertPlainText(QStringLiteral("VALUE=$$zek&&iniskill$$"));
+        control<MemoBox>(editor, "Memo2")
+            ->setCursorPosition(control<MemoBox>(editor, "Memo2")->document().end());
+        control<MemoBox>(editor, "Memo2")
+            ->insertPlainText(QStringLiteral("VALUE=$$zek&&iniskill$$"));
         clickOk(window);
     });
 
@@ -207,8 +220,8 @@ void TestTemplateEditor::endingWithoutOkWritesNothing()
     person
         .then([action](QWidget* window) {
             TemplateEditor* editor = editorOf(window);
-            editor->Memo1->setPlainText(QStringLiteral("discarded"));
-            editor->Memo3->setPlainText(QStringLiteral("discarded"));
+            control<MemoBox>(editor, "Memo1")->setPlainText(QStringLiteral("discarded"));
+            control<MemoBox>(editor, "Memo3")->setPlainText(QStringLiteral("discarded"));
             if (action == 0)
                 clickCancel(window);
             else if (action == 1)
@@ -217,7 +230,7 @@ void TestTemplateEditor::endingWithoutOkWritesNothing()
                 QTest::keyClick(window, Qt::Key_Escape);
         })
         .then([&reopened](QWidget* window) {
-            reopened = editorOf(window)->Memo1->toPlainText();
+            reopened = control<MemoBox>(editorOf(window), "Memo1")->toPlainText();
             clickCancel(window);
         });
 
@@ -264,9 +277,9 @@ void TestTemplateEditor::failingWriteShowsTheErrorAndStillCloses()
     person.then(step::answer(QMessageBox::AcceptRole, &readMessage))
         .then([](QWidget* window) {
             TemplateEditor* editor = editorOf(window);
-            editor->Memo1->setPlainText(QStringLiteral("one"));
-            editor->Memo2->setPlainText(QStringLiteral("two"));
-            editor->Memo3->setPlainText(QStringLiteral("three"));
+            control<MemoBox>(editor, "Memo1")->setPlainText(QStringLiteral("one"));
+            control<MemoBox>(editor, "Memo2")->setPlainText(QStringLiteral("two"));
+            control<MemoBox>(editor, "Memo3")->setPlainText(QStringLiteral("three"));
             clickOk(window);
         })
         .then(step::answer(QMessageBox::AcceptRole, &message));
@@ -317,8 +330,8 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
     TemplateEditor editor(params);
     editor.show(); // laid out and highlighted
 
-    const QString first = editor.Memo1->document().rowText(0);
-    QList<QTextLayout::FormatRange> ranges = editor.Memo1->rowFormats(0);
+    const QString first = control<MemoBox>(editor, "Memo1")->document().rowText(0);
+    QList<QTextLayout::FormatRange> ranges = control<MemoBox>(editor, "Memo1")->rowFormats(0);
     // The template check's wavy lines come on top of these (tst_templatemarks).
     ranges.removeIf([](const QTextLayout::FormatRange& range) {
         return !range.format.hasProperty(QTextFormat::ForegroundBrush);
@@ -334,7 +347,7 @@ void TestTemplateEditor::placeholdersAreMarkedByKind()
     for (const auto& range : ranges)
         colours << range.format.foreground().color().rgb();
     QCOMPARE(colours.size(), 3); // one look per kind
-    QVERIFY(editor.Memo1->rowFormats(1).isEmpty());
+    QVERIFY(control<MemoBox>(editor, "Memo1")->rowFormats(1).isEmpty());
     editor.hide();
 }
 
@@ -346,7 +359,7 @@ void TestTemplateEditor::keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab()
     ModalDriver person;
     person.then([&](QWidget* window) {
         QApplication::setActiveWindow(window);
-        editorOf(window)->Memo1->setFocus();
+        control<MemoBox>(editorOf(window), "Memo1")->setFocus();
         for (int i = 0; i < 4; ++i)
             visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);
         step::pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -400,13 +413,13 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
     params.EditorFile1 = "EditSkillClass1.zek";
     TemplateEditor editor(params);
     editor.show();
-    editor.Memo2->insertPlainText(QString::fromUtf8("x\u03A9y\U0001F600z"));
-    editor.Memo2->insertPlainText(QString::fromUtf8("\u2028\u00E9\u20AC"));
+    control<MemoBox>(editor, "Memo2")->insertPlainText(QString::fromUtf8("x\u03A9y\U0001F600z"));
+    control<MemoBox>(editor, "Memo2")->insertPlainText(QString::fromUtf8("\u2028\u00E9\u20AC"));
 
     // The lone LFs: each a mark inside the one line, in a quiet colour; the placeholder split by
     // one is an unknown key, as the script reads it.
-    QCOMPARE(editor.Memo1->document().rowCount(), 2);
-    QCOMPARE(editor.Memo1->document().rowText(0),
+    QCOMPARE(control<MemoBox>(editor, "Memo1")->document().rowCount(), 2);
+    QCOMPARE(control<MemoBox>(editor, "Memo1")->document().rowText(0),
              QString::fromUtf8("a\u240A$$zek&&classname$$ $$zek&&cl\u240Aassname$$"));
     // What is drawn at a place: the last range there wins, as in the layout.
     const auto formatAt = [](MemoBox* box, int position, qsizetype row = 0) {
@@ -416,7 +429,7 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
                 format.merge(range.format);
         return format;
     };
-    MemoBox* const first = editor.Memo1;
+    MemoBox* const first = control<MemoBox>(editor, "Memo1");
     const QColor quiet = formatAt(first, 1).foreground().color();
     QVERIFY(formatAt(first, 1).hasProperty(QTextFormat::ForegroundBrush));
     QCOMPARE(formatAt(first, 30).foreground().color(), quiet);
@@ -426,7 +439,7 @@ void TestTemplateEditor::marksShowWhatTheFilesHold()
     QVERIFY(!formatAt(first, 0).hasProperty(QTextFormat::ForegroundBrush));
 
     // Characters the file cannot hold, in the error colours; those it can hold, plain.
-    MemoBox* const typed = editor.Memo2;
+    MemoBox* const typed = control<MemoBox>(editor, "Memo2");
     const QTextCharFormat error = MemoHighlighter::errorFormat();
     for (int position : {1, 3, 4}) {
         QCOMPARE(formatAt(typed, position).foreground(), error.foreground());

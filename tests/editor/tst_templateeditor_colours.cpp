@@ -1,6 +1,7 @@
 // The template boxes' marks under light and dark colour schemes: each mark's text against the
 // ground it is drawn on, measured on the box's own pixels.
 #include "Contrast.h"
+#include "DialogControls.h"
 #include "Fixtures.h"
 #include "TempWorkspace.h"
 #include "editor/TemplateEditor.h"
@@ -74,7 +75,8 @@ void TestTemplateEditorColours::marksRead()
                                               : QStringLiteral("template-editor-light.png")));
 
     const QStringList kinds{"known key", "unknown key", "open marker"};
-    MemoBox* boxes[] = {editor.Memo1, editor.Memo2, editor.Memo3};
+    MemoBox* boxes[] = {control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                        control<MemoBox>(editor, "Memo3")};
     for (int i = 0; i < 3; ++i) {
         MemoBox* box = boxes[i];
         const qsizetype length = box->toPlainText().indexOf(QLatin1Char('\n'));

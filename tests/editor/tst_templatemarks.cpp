@@ -1,6 +1,7 @@
 // The template check's findings in the template editor: wavy lines where they lie, the check's own
 // words in the tooltip, F8 and Shift+F8 from one finding to the next, all kept up as the text
 // changes.
+#include "DialogControls.h"
 #include "MemoReference.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
@@ -56,7 +57,8 @@ DialogParams skillClassParams()
 
 MemoBox* boxOf(TemplateEditor& editor, int index)
 {
-    MemoBox* boxes[] = {editor.Memo1, editor.Memo2, editor.Memo3};
+    MemoBox* boxes[] = {control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                        control<MemoBox>(editor, "Memo3")};
     return boxes[index];
 }
 
@@ -154,7 +156,7 @@ void TestTemplateMarks::wavyLineIsDrawnOverThePlaceholderColours()
     TemplateEditor editor(params);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    MemoBox& memo = *editor.Memo1;
+    MemoBox& memo = *control<MemoBox>(editor, "Memo1");
     const QImage picture = memo.viewport()->grab().toImage();
     QCOMPARE(TemplateHighlighter::findingFormat().underlineColor(), QColor(200, 0, 0));
     // The wave is thin and smoothed into the ground: its dots are strongly red, which neither the
@@ -208,8 +210,9 @@ void TestTemplateMarks::toolTipSaysWhatTheCheckSays()
         }
     }
     QCOMPARE(checked, 5);
-    QCOMPARE(toolTipAt(*editor.Memo1, {0, 5}), QString()); // on a known placeholder
-    QCOMPARE(toolTipAt(*editor.Memo3, {0, 3}), QString()); // on plain text
+    QCOMPARE(toolTipAt(*control<MemoBox>(editor, "Memo1"), {0, 5}),
+             QString()); // on a known placeholder
+    QCOMPARE(toolTipAt(*control<MemoBox>(editor, "Memo3"), {0, 3}), QString()); // on plain text
     QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(4));
     QCOMPARE(editor.marks->count(FindingLevel::Note), std::size_t(1));
 }
@@ -228,8 +231,8 @@ void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
     editor.show();
     QApplication::setActiveWindow(&editor);
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    editor.Memo1->setFocus();
-    QTRY_VERIFY(editor.Memo1->hasFocus());
+    control<MemoBox>(editor, "Memo1")->setFocus();
+    QTRY_VERIFY(control<MemoBox>(editor, "Memo1")->hasFocus());
 
     struct Stop
     {
@@ -239,11 +242,11 @@ void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
     const auto x = static_cast<qsizetype>(first.find("$$zek&&x"));
     const auto y = static_cast<qsizetype>(first.find("$$zek&&y"));
     const auto z = static_cast<qsizetype>(third.find("$$zek&&z") - third.find('z'));
-    const std::vector<Stop> round = {{editor.Memo1, {0, x}},
-                                     {editor.Memo1, {0, y}},
-                                     {editor.Memo2, {0, 0}},
-                                     {editor.Memo3, {1, z}},
-                                     {editor.Memo1, {0, x}}};
+    const std::vector<Stop> round = {{control<MemoBox>(editor, "Memo1"), {0, x}},
+                                     {control<MemoBox>(editor, "Memo1"), {0, y}},
+                                     {control<MemoBox>(editor, "Memo2"), {0, 0}},
+                                     {control<MemoBox>(editor, "Memo3"), {1, z}},
+                                     {control<MemoBox>(editor, "Memo1"), {0, x}}};
     const auto isAt = [](const Stop& stop) {
         return stop.box->hasFocus() && stop.box->cursorPosition() == stop.at;
     };
@@ -258,11 +261,12 @@ void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, Qt::ShiftModifier); // round again
     QVERIFY(isAt(round[3]));
     // From inside a placeholder the next one is the next finding, not this one again.
-    editor.Memo1->setFocus();
-    editor.Memo1->setCursorPosition({0, x + 3});
-    QTest::keyClick(editor.Memo1, Qt::Key_F8);
+    control<MemoBox>(editor, "Memo1")->setFocus();
+    control<MemoBox>(editor, "Memo1")->setCursorPosition({0, x + 3});
+    QTest::keyClick(control<MemoBox>(editor, "Memo1"), Qt::Key_F8);
     QVERIFY(isAt(round[1]));
-    QVERIFY(editor.Memo1->toPlainText() == QString::fromLatin1(first.c_str()) + u'\n');
+    QVERIFY(control<MemoBox>(editor, "Memo1")->toPlainText() ==
+            QString::fromLatin1(first.c_str()) + u'\n');
 }
 
 void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
@@ -279,21 +283,21 @@ void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
     QCOMPARE(findings.all().size(), std::size_t(1));
     QCOMPARE(findings.all()[0].finding->finding.line, 2);
 
-    editor.Memo2->setFocus();
-    editor.Memo2->setCursorPosition({0, 0});
-    QTest::keyClicks(editor.Memo2, QStringLiteral("$$zek&&oops$$"));
-    QTest::keyClick(editor.Memo2, Qt::Key_Return);
+    control<MemoBox>(editor, "Memo2")->setFocus();
+    control<MemoBox>(editor, "Memo2")->setCursorPosition({0, 0});
+    QTest::keyClicks(control<MemoBox>(editor, "Memo2"), QStringLiteral("$$zek&&oops$$"));
+    QTest::keyClick(control<MemoBox>(editor, "Memo2"), Qt::Key_Return);
     QVERIFY(changed.count() > 0);
-    QCOMPARE(underlinedIn(*editor.Memo2, 0), (Spans{{0, 13}}));
-    QCOMPARE(underlinedIn(*editor.Memo2, 2), (Spans{{0, 13}}));
+    QCOMPARE(underlinedIn(*control<MemoBox>(editor, "Memo2"), 0), (Spans{{0, 13}}));
+    QCOMPARE(underlinedIn(*control<MemoBox>(editor, "Memo2"), 2), (Spans{{0, 13}}));
     QCOMPARE(findings.all().size(), std::size_t(2));
     QCOMPARE(findings.all()[1].row, qsizetype(2));
     QCOMPARE(findings.all()[1].finding->finding.line, 3); // moved down with its line
-    QCOMPARE(toolTipAt(*editor.Memo2, {2, 4}),
+    QCOMPARE(toolTipAt(*control<MemoBox>(editor, "Memo2"), {2, 4}),
              QString::fromStdString(findings.all()[1].finding->finding.message));
 
-    editor.Memo2->undo(); // the line break
-    editor.Memo2->undo(); // the typing
+    control<MemoBox>(editor, "Memo2")->undo(); // the line break
+    control<MemoBox>(editor, "Memo2")->undo(); // the typing
     QCOMPARE(findings.all().size(), std::size_t(1));
     QCOMPARE(findings.all()[0].finding->finding.line, 2);
     QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(1));

@@ -1,6 +1,7 @@
 // The live preview beside the template editor: off at first, F6 and the boxes' context menu
 // open and close it, the choice is kept for the next opening, it shows the run's own text for the
 // chosen class as the person types, and closed it leaves the dialog as it always was.
+#include "DialogControls.h"
 #include "EditorSession.h"
 #include "ModalDriver.h"
 #include "ScriptExample.h"
@@ -42,12 +43,12 @@ struct Shape
 QWidgetList tabOrderOf(TemplateEditor& editor)
 {
     QWidgetList order;
-    QWidget* widget = editor.Memo1;
+    QWidget* widget = control<MemoBox>(editor, "Memo1");
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && !widget->isHidden())
             order << widget;
         widget = widget->nextInFocusChain();
-    } while (widget != editor.Memo1);
+    } while (widget != control<MemoBox>(editor, "Memo1"));
     return order;
 }
 
@@ -145,18 +146,23 @@ void TestTemplatePreview::closedByDefaultAndClosedLeavesTheDialogAsItWas()
     QVERIFY(!editor.preview->pane());
     const Shape closed = shapeOf(editor);
     QCOMPARE(closed.tabOrder,
-             (QWidgetList{editor.Memo1, editor.Memo2, editor.Memo3, editor.BBOk, editor.BBCancel}));
+             (QWidgetList{control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                          control<MemoBox>(editor, "Memo3"), control<QPushButton>(editor, "BBOk"),
+                          control<QPushButton>(editor, "BBCancel")}));
 
-    editor.Memo2->setFocus();
+    control<MemoBox>(editor, "Memo2")->setFocus();
     pressF6(editor);
     PreviewPane* pane = editor.preview->pane();
     QVERIFY(pane);
     QCOMPARE(editor.size(), closed.size + QSize(editor.preview->extraWidth(), 0));
     QVERIFY(editor.rect().contains(pane->geometry()));
-    QVERIFY(pane->geometry().left() >= editor.Memo1->geometry().right()); // to the right
+    QVERIFY(pane->geometry().left() >=
+            control<MemoBox>(editor, "Memo1")->geometry().right()); // to the right
     QCOMPARE(tabOrderOf(editor),
-             (QWidgetList{editor.Memo1, editor.Memo2, editor.Memo3, editor.BBOk, editor.BBCancel,
-                          pane->classChooser, pane->scriptText}));
+             (QWidgetList{control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                          control<MemoBox>(editor, "Memo3"), control<QPushButton>(editor, "BBOk"),
+                          control<QPushButton>(editor, "BBCancel"), pane->classChooser,
+                          pane->scriptText}));
     for (QWidget* control :
          {static_cast<QWidget*>(pane->classChooser), static_cast<QWidget*>(pane->findingCount),
           static_cast<QWidget*>(pane->scriptText)})
@@ -167,7 +173,7 @@ void TestTemplatePreview::closedByDefaultAndClosedLeavesTheDialogAsItWas()
     pressF6(editor);
     QVERIFY(!editor.preview->pane());
     QVERIFY(shapeOf(editor) == closed);
-    QVERIFY(editor.focusWidget() == editor.Memo1);
+    QVERIFY(editor.focusWidget() == control<MemoBox>(editor, "Memo1"));
     editor.hide();
 }
 
@@ -194,7 +200,8 @@ void TestTemplatePreview::openedRemembersAndWidensTheNextEditor()
         QVERIFY(editor.preview->pane());
         QCOMPARE(editor.frameGeometry().size(),
                  closedSize + QSize(editor.preview->extraWidth(), 0));
-        QCOMPARE(editor.Memo1->geometry(), QRect(24, 24, 617, 130)); // the boxes stay put
+        QCOMPARE(control<MemoBox>(editor, "Memo1")->geometry(),
+                 QRect(24, 24, 617, 130)); // the boxes stay put
         editor.preview->toggle->trigger();
         editor.hide();
     }
@@ -216,8 +223,9 @@ void TestTemplatePreview::contextMenuTogglesItToo()
     editor.show();
     QApplication::setActiveWindow(&editor);
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    editor.Memo3->setFocus();
-    QTest::keyClick(editor.Memo3, Qt::Key_F10, Qt::ShiftModifier); // the menu by keyboard
+    control<MemoBox>(editor, "Memo3")->setFocus();
+    QTest::keyClick(control<MemoBox>(editor, "Memo3"), Qt::Key_F10,
+                    Qt::ShiftModifier); // the menu by keyboard
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
     QAction* toggle = nullptr;
@@ -253,15 +261,17 @@ void TestTemplatePreview::showsTheRunsTextForTheChosenClassAsThePersonTypes()
     QCOMPARE(pane->shownBytes(), scriptPart(SkillClassSet, 0));
     QCOMPARE(pane->findingCount->text(), QStringLiteral("No findings"));
 
-    editor.Memo2->setFocus();
-    editor.Memo2->setCursorPosition(editor.Memo2->document().end());
-    QTest::keyClicks(editor.Memo2, QStringLiteral("$$zek&&skillname$$ by $$zek&&classname$$!"));
-    QTest::keyClicks(editor.Memo2, QStringLiteral(" $$zek&&colour$$"));
+    control<MemoBox>(editor, "Memo2")->setFocus();
+    control<MemoBox>(editor, "Memo2")
+        ->setCursorPosition(control<MemoBox>(editor, "Memo2")->document().end());
+    QTest::keyClicks(control<MemoBox>(editor, "Memo2"),
+                     QStringLiteral("$$zek&&skillname$$ by $$zek&&classname$$!"));
+    QTest::keyClicks(control<MemoBox>(editor, "Memo2"), QStringLiteral(" $$zek&&colour$$"));
     pane->refreshNow(); // as the event round after the keystroke does
     QCOMPARE(pane->findingCount->text(), QStringLiteral("1 warning, 0 notes (F8: next)"));
     QVERIFY(pane->scriptText->toPlainText().contains(QStringLiteral("Fireball by Mage!")));
     // The run writes the same once the boxes are saved.
-    editor.BBOk->click();
+    control<QPushButton>(editor, "BBOk")->click();
     QCOMPARE(pane->shownBytes(), scriptPart(SkillClassSet, 0));
 
     pane->classChooser->setCurrentIndex(1);
@@ -283,7 +293,7 @@ void TestTemplatePreview::startsOnTheClassTheMainWindowShows()
         auto* editor = qobject_cast<TemplateEditor*>(window);
         chosen = editor->preview->pane()->classChooser->currentText();
         shown = editor->preview->pane()->shownBytes();
-        editor->BBCancel->click();
+        control<QPushButton>(editor, "BBCancel")->click();
     });
     openTemplateEditor(TrigSet, params, nullptr, "Ranger");
     QCOMPARE(person.stepsLeft(), 0);

@@ -4,6 +4,7 @@
 //   message:<text>    a message box of the command
 //   setup-error:<text> the error box of the steps before the command (start-up, selection)
 // The fault-injection and kill tests start it under strace or kill it.
+#include "DialogControls.h"
 #include "EditorSession.h"
 #include "Workspace.h"
 #include "core/IoError.h"
@@ -136,14 +137,15 @@ void templateOk(Session& s)
     const int errorsBefore = s.errorBoxes.shown();
     TemplateEditor editor(s.params);
     if (s.errorBoxes.shown() != errorsBefore) {
-        editor.BBCancel->click();
+        control<QPushButton>(editor, "BBCancel")->click();
         return;
     }
-    for (MemoBox* memo : {editor.Memo1, editor.Memo2, editor.Memo3}) {
+    for (MemoBox* memo : {control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                          control<MemoBox>(editor, "Memo3")}) {
         memo->setCursorPosition(memo->document().end());
         memo->insertPlainText(QStringLiteral("; edited\n"));
     }
-    editor.BBOk->click();
+    control<QPushButton>(editor, "BBOk")->click();
 }
 
 // The viewer showing the help text, saved with Save As over the script's name, unless the

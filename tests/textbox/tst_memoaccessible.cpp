@@ -1,6 +1,7 @@
 // What a screen reader reads of a text box through Qt's accessibility interfaces, in-process: the
 // text by offsets and units, caret and selection, geometry, edits and the notices of changes.
 
+#include "DialogControls.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 
@@ -39,7 +40,7 @@ struct ShownViewer
         params.ViewerFile = "view.txt";
         viewer = std::make_unique<TextViewer>(params);
         viewer->show();
-        box = viewer->Memo1;
+        box = control<MemoBox>(*viewer, "Memo1");
         access = QAccessible::queryAccessibleInterface(box);
         if (access) {
             text = access->textInterface();
@@ -270,7 +271,8 @@ void TestMemoAccessible::eachTemplateBoxAnswersForItself()
 
     const QString names[] = {"Head", "Body", "Tail"};
     const QString texts[] = {"[head]\n", "body %1\nmore\n", ""};
-    MemoBox* boxes[] = {editor.Memo1, editor.Memo2, editor.Memo3};
+    MemoBox* boxes[] = {control<MemoBox>(editor, "Memo1"), control<MemoBox>(editor, "Memo2"),
+                        control<MemoBox>(editor, "Memo3")};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(boxes[i]);
         QVERIFY(access && access->textInterface() && access->editableTextInterface());
@@ -281,11 +283,11 @@ void TestMemoAccessible::eachTemplateBoxAnswersForItself()
         QCOMPARE(text->text(0, text->characterCount()), texts[i]);
     }
     // An edit through one box's interface is that box's alone.
-    QAccessible::queryAccessibleInterface(editor.Memo3)
+    QAccessible::queryAccessibleInterface(control<MemoBox>(editor, "Memo3"))
         ->editableTextInterface()
         ->insertText(0, "x");
-    QCOMPARE(editor.Memo3->toPlainText(), QStringLiteral("x"));
-    QCOMPARE(editor.Memo2->toPlainText(), texts[1]);
+    QCOMPARE(control<MemoBox>(editor, "Memo3")->toPlainText(), QStringLiteral("x"));
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->toPlainText(), texts[1]);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The text box under the keyboard: typing and deleting, the caret keys on short, wrapped and
 // long texts, and the focus keys in the dialogs around it.
 
+#include "DialogControls.h"
 #include "MemoBoxFixture.h"
 
 #include "TempWorkspace.h"
@@ -217,9 +218,9 @@ void TestMemoBoxKeys::clickInTheViewerGivesTheBoxTheFocus()
     params.ViewerFile = "view.txt";
     TextViewer viewer(params);
     QVERIFY(showActive(viewer));
-    viewer.BBOk->setFocus();
+    control<QPushButton>(viewer, "BBOk")->setFocus();
 
-    MemoBox& memo = *viewer.Memo1;
+    MemoBox& memo = *control<MemoBox>(viewer, "Memo1");
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier,
                       memo.characterRect({1, 3}).center());
     QCOMPARE(QApplication::focusWidget(), &memo);

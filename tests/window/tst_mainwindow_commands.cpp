@@ -1,11 +1,13 @@
 // The editor window end to end: start-up, the first activation, the class box, the keyboard and
 // the commands, with real message boxes and dialogs answered by a scripted person.
+#include "DialogControls.h"
 #include "Fixtures.h"
 #include "ModalDriver.h"
 #include "TempWorkspace.h"
 #include "core/FolderLock.h"
 #include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
+#include "textbox/MemoBox.h"
 #include "window/GuiUserInterface.h"
 #include "window/MainWindow.h"
 #include "window/ScriptProgress.h"
@@ -318,7 +320,7 @@ void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
     QString shownText;
     person_->then([&](QWidget* viewer) {
         shown = viewer;
-        shownText = static_cast<TextViewer*>(viewer)->Memo1->toPlainText();
+        shownText = control<MemoBox>(static_cast<TextViewer*>(viewer), "Memo1")->toPlainText();
         viewer->close();
     });
     ui.showViewer(params);

@@ -74,6 +74,16 @@ TextReader::LinePiece TextReader::readLinePiece()
     return {piece, true};
 }
 
+Bytes TextReader::readPastEnd()
+{
+    Bytes rest;
+    while (fill()) {
+        rest.append(buffer_.get() + pos_, end_ - pos_);
+        pos_ = end_;
+    }
+    return rest;
+}
+
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)
 {
     const std::int64_t unread = file_.size() - readSoFar_;

@@ -32,6 +32,10 @@ public:
     };
     LinePiece readLinePiece();
 
+    // Once eof() is true: the bytes from the Ctrl-Z that ended the readable content to the
+    // physical end, the Ctrl-Z included; empty at the physical end.
+    Bytes readPastEnd();
+
     void close() { file_.close(); }
     // The file's size now, which may differ from what is read if someone else changes it.
     std::int64_t size() const { return file_.size(); }

@@ -14,7 +14,7 @@ class EditorClasses : public ClassSource
 public:
     explicit EditorClasses(ClassEditor& editor) : editor_(editor) {}
 
-    int classCount() override { return editor_.classList.count(); }
+    int classCount() override { return editor_.classList().count(); }
 
     void loadClass(int pass, int index, int count) override
     {
@@ -35,17 +35,17 @@ void ClassEditor::writeAllClassesScript(OutputSink& out)
     EditorClasses classes(*this);
     // The classes are read one after another for the script, not loaded for the person: only the
     // one left shown gets a new baseline (hashing every class file again took a third of a run).
-    passingThrough_ = true;
+    disk_.setPassingThrough(true);
     const auto finish = [this] {
-        passingThrough_ = false;
+        disk_.setPassingThrough(false);
         takeFieldsBack(true);
-        if (classList.hasSelection()) {
+        if (classList_.hasSelection()) {
             recordFieldsFile();
             recordSkillsFile();
         }
     };
     try {
-        ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
+        ::writeAllClassesScript(classes, {classRecord_, skillTable_, currentSkill_}, out);
     } catch (...) {
         finish();
         throw;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 QString resolutionWarning(const QSize& screen)
 {
@@ -61,6 +62,10 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     diskWatch_ = new DiskWatch(
         this, [this] { return watchedFiles(); },
         [this] { runCommand(&ClassEditor::checkDiskChanges); });
+    // Not from inside the command that made the model clean: the question follows its end.
+    ui_.onHeldChangesReady([this] {
+        QTimer::singleShot(0, this, [this] { runCommand(&ClassEditor::checkDiskChanges); });
+    });
 
     startInCurrentFolder();
 }
@@ -126,12 +131,12 @@ void MainWindow::setUpFrame()
 void MainWindow::buildControls(QWidget* client)
 {
     QLabel* caption = place::label(client, QStringLiteral("Class&Name"), 8, 32, 11);
-    classBox_ = new ClassBoxView(client, editor_.classList,
+    classBox_ = new ClassBoxView(client, editor_.classList(),
                                  [this] { runCommand(&ClassEditor::loadSelectedClass); });
     // Qt on Linux names a combo box by its text; the caption reaches screen readers as its label.
     caption->setBuddy(classBox_->comboBox());
-    fields_ = new ClassFieldsView(client, editor_.fields);
-    sheet_ = new SkillSheetView(client, editor_.sheet);
+    fields_ = new ClassFieldsView(client, editor_.fields());
+    sheet_ = new SkillSheetView(client, editor_.sheet());
     buildCommandButtons(client);
     orderTabs(client);
 

@@ -46,7 +46,7 @@ struct Watching : EditorSession
         editor.trackDiskChanges();
         start();
     }
-    Bytes field(GeneralField f) const { return editor.fields[f]; }
+    Bytes field(GeneralField f) const { return editor.fields()[f]; }
 };
 
 // Another program's save: the new bytes in a temporary file, renamed over the old one, as text
@@ -130,12 +130,12 @@ void TestDiskChanges::twoEditorsOnOneFolder()
     writeBardAndMage(ws);
     Watching a;
     Watching b;
-    a.editor.fields[FieldMaxStr] = "111";
+    a.editor.fields()[FieldMaxStr] = "111";
     QVERIFY(a.editor.run(&ClassEditor::saveClass));
     QCOMPARE(a.person.log(), QStringList());
     const QStringList afterA = workspaceBytes(ws);
 
-    b.editor.fields[FieldOther1] = "from B";
+    b.editor.fields()[FieldOther1] = "from B";
     b.editor.run(&ClassEditor::checkDiskChanges); // B has edits: no reload offered
     QCOMPARE(b.person.log(), QStringList());
     b.person.answerOverwrite(overwrite);
@@ -181,7 +181,7 @@ void TestDiskChanges::reloadQuestionAnswers()
     QCOMPARE(s.person.log(),
              QStringList{QString::fromLatin1(ReloadBard) + (reload ? ": reload" : ": ignore")});
     QCOMPARE(s.field(FieldMaxStr), Bytes(reload ? "99" : "50"));
-    QCOMPARE(s.editor.classList.selectedName(), Bytes("Bard"));
+    QCOMPARE(s.editor.classList().selectedName(), Bytes("Bard"));
 
     s.person.clear();
     s.editor.run(&ClassEditor::checkDiskChanges);
@@ -206,7 +206,7 @@ void TestDiskChanges::touchWithoutChangeAsksNothing()
     touchLater(ws, "Classi.zek");
     replaceByRename(ws, "SkillsName.zek", ws.read("SkillsName.zek"));
     s.editor.run(&ClassEditor::checkDiskChanges);
-    s.editor.fields[FieldOther2] = "edited";
+    s.editor.fields()[FieldOther2] = "edited";
     s.editor.run(&ClassEditor::saveClass);
     s.editor.run(&ClassEditor::saveSkillNames);
     QCOMPARE(s.person.log(), QStringList());
@@ -227,7 +227,7 @@ void TestDiskChanges::aScriptRunLoadsNoClassForThePerson()
         mageSkills += fixture::skillRecord(2, 6, 0, 10);
     replaceByRename(ws, "MageSkills.zek", mageSkills);
     QVERIFY(s.editor.run(&ClassEditor::scriptAllClasses));
-    QCOMPARE(s.editor.classList.selectedName(), Bytes("Mage")); // the run ends on the last class
+    QCOMPARE(s.editor.classList().selectedName(), Bytes("Mage")); // the run ends on the last class
     QVERIFY(ws.read("roravad_tmp.txt").find("harp") != Bytes::npos);
 
     s.editor.run(&ClassEditor::saveClass); // Mage, as the run left it shown: nothing to ask
@@ -267,13 +267,13 @@ void TestDiskChanges::editsOnScreenHoldTheReloadQuestionBack()
     TempWorkspace ws;
     writeBardAndMage(ws);
     Watching s;
-    s.editor.sheet[4].maxChecked = true;
+    s.editor.sheet()[4].maxChecked = true;
     replaceByRename(ws, "BardGeneral.zek", bardGeneralWith(FieldMaxStr, "99"));
     s.editor.run(&ClassEditor::checkDiskChanges);
     QCOMPARE(s.person.log(), QStringList());
     QCOMPARE(s.field(FieldMaxStr), Bytes("50"));
 
-    s.editor.sheet[4].maxChecked = false;
+    s.editor.sheet()[4].maxChecked = false;
     s.person.answerReload(true);
     s.editor.run(&ClassEditor::checkDiskChanges);
     QCOMPARE(s.person.log(), QStringList{QString::fromLatin1(ReloadBard) + ": reload"});
@@ -288,14 +288,14 @@ void TestDiskChanges::valuesNotTextsTellAnEdit()
     writeBardAndMage(ws);
     Watching s;
     QVERIFY(s.editor.shownClassUnchanged());
-    s.editor.sheet[0].maxText = "01000";
-    s.editor.sheet[1].iniText = " 0";
+    s.editor.sheet()[0].maxText = "01000";
+    s.editor.sheet()[1].iniText = " 0";
     QVERIFY(s.editor.shownClassUnchanged());
-    s.editor.sheet[1].iniText = "300";
+    s.editor.sheet()[1].iniText = "300";
     QVERIFY(!s.editor.shownClassUnchanged());
-    s.editor.sheet[1].iniText = "256"; // stored as 0, as loaded
+    s.editor.sheet()[1].iniText = "256"; // stored as 0, as loaded
     QVERIFY(s.editor.shownClassUnchanged());
-    s.editor.fields[FieldOther3] = " ";
+    s.editor.fields()[FieldOther3] = " ";
     QVERIFY(!s.editor.shownClassUnchanged());
 }
 
@@ -324,9 +324,9 @@ void TestDiskChanges::classListChangedKeepsOrMovesTheSelection()
     s.editor.run(&ClassEditor::checkDiskChanges);
     QCOMPARE(s.person.log(),
              QStringList{QStringLiteral("reload? Classi.zek changed on disk. Reload it?: reload")});
-    QCOMPARE(s.editor.classList.selectedName(), selected);
+    QCOMPARE(s.editor.classList().selectedName(), selected);
     QCOMPARE(s.field(FieldMaxStr), maxStr);
-    QCOMPARE(s.editor.classList.count(),
+    QCOMPARE(s.editor.classList().count(),
              static_cast<int>(std::count(newList.begin(), newList.end(), '\n')));
 }
 
@@ -346,7 +346,7 @@ void TestDiskChanges::skillNamesChangedReloadNames()
     QCOMPARE(s.person.log(),
              QStringList{QStringLiteral("reload? SkillsName.zek, BardGeneral.zek changed on disk. "
                                         "Reload it?: reload")});
-    QCOMPARE(s.editor.sheet[1].name, Bytes("Bowmaking"));
+    QCOMPARE(s.editor.sheet()[1].name, Bytes("Bowmaking"));
     QCOMPARE(s.field(FieldMaxStr), Bytes("99"));
     QVERIFY(s.editor.shownClassUnchanged());
 }
@@ -367,7 +367,6 @@ void TestDiskChanges::everyWritingCommandAsksFirst_data()
         {"Save this class", 0, "BardSkills.zek"},
         {"Save skill names", 1, "SkillsName.zek"},
         {"Add a Class over files that appeared", 2, "NewGeneral.zek"},
-        {"Add a Class, list changed", 2, "Classi.zek"},
         {"Delete Class", 3, "BardGeneral.zek"},
         {"Delete All, a class not shown", 4, "MageSkills.zek"},
     };

@@ -26,7 +26,7 @@ struct ScriptParts : OutputSink, ClassSource
     explicit ScriptParts(ClassEditor& editor) : editor(editor) {}
 
     void write(BytesView bytes) override { script += bytes; }
-    int classCount() override { return editor.classList.count(); }
+    int classCount() override { return editor.classList().count(); }
     void loadClass(int pass, int index, int) override
     {
         starts.push_back({pass, index, script.size()});
@@ -63,7 +63,7 @@ ScriptParts* runScript(EditorSession& session)
     auto* parts = new ScriptParts(session.editor);
     writeAllClassesScript(
         *parts,
-        {session.editor.ClassGeneral, session.editor.SkillTable, session.editor.CurrentSkill},
+        {session.editor.classRecord(), session.editor.skillTable(), session.editor.currentSkill()},
         *parts);
     return parts;
 }

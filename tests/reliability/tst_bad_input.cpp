@@ -263,7 +263,7 @@ void BadInput::hostileFile()
     ClassEditor editor(params, person);
     editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
-    const int listed = editor.classList.count();
+    const int listed = editor.classList().count();
     const int boxesBeforeScript = person.shown.size();
     editor.run(&ClassEditor::scriptAllClasses);
     const bool scriptFailed = person.shown.size() > boxesBeforeScript;
@@ -311,7 +311,7 @@ void BadInput::typedNameOutsideWindows1252()
     QCOMPARE(person.typedName, Bytes("Mage?"));
     editor.run(&ClassEditor::addClass);
     QCOMPARE(person.shown, QStringList{"message: Invalid Class name"});
-    QCOMPARE(editor.classList.count(), 3);
+    QCOMPARE(editor.classList().count(), 3);
     QVERIFY(workspace::take() == before);
     QDir::setCurrent(back);
 }

@@ -34,17 +34,7 @@ template <typename Load> bool loadGuarded(const char* path, Load load)
 bool loadClassList(std::vector<Bytes>& names, Bytes* afterCtrlZ)
 {
     return loadGuarded(ClassListFileName, [&names, afterCtrlZ] {
-        auto reader = TextReader::tryOpen(ClassListFileName);
-        if (afterCtrlZ)
-            afterCtrlZ->clear();
-        if (!reader)
-            return false;
-        while (!reader->eof())
-            names.push_back(reader->readLine());
-        if (afterCtrlZ)
-            *afterCtrlZ = reader->readPastEnd();
-        reader->close();
-        return true;
+        return readAllLines(ClassListFileName, names, afterCtrlZ);
     });
 }
 
@@ -61,11 +51,7 @@ void ensureClassListWritable()
 void saveClassList(const std::vector<Bytes>& names, BytesView afterCtrlZ)
 {
     ensureClassListWritable();
-    SafeWriter out(ClassListFileName);
-    for (const Bytes& name : names)
-        out.writeLine(name);
-    out.write(afterCtrlZ);
-    out.commit();
+    writeAllLines(ClassListFileName, names, afterCtrlZ);
 }
 
 bool loadSkillNames(SkillTableType& table, Bytes* afterCtrlZ)

@@ -35,13 +35,13 @@ void TestClassListMerge::merge_data()
     QTest::addColumn<Names>("theirs");
     QTest::addColumn<Names>("merged");
     const Names bardMage{"Bard", "Mage"};
-    QTest::newRow("they added, I added") << bardMage << Names{"Bard", "Mage", "Yew"}
-                                         << Names{"Bard", "Mage", "Zed"}
-                                         << Names{"Bard", "Mage", "Yew", "Zed"};
-    QTest::newRow("they removed what I kept") << bardMage << bardMage << Names{"Mage"}
-                                              << Names{"Mage"};
-    QTest::newRow("I removed, they added") << bardMage << Names{"Mage"}
-                                           << Names{"Bard", "Mage", "Zed"} << Names{"Mage", "Zed"};
+    QTest::newRow("they added, I added")
+        << bardMage << Names{"Bard", "Mage", "Yew"} << Names{"Bard", "Mage", "Zed"}
+        << Names{"Bard", "Mage", "Yew", "Zed"};
+    QTest::newRow("they removed what I kept")
+        << bardMage << bardMage << Names{"Mage"} << Names{"Mage"};
+    QTest::newRow("I removed, they added")
+        << bardMage << Names{"Mage"} << Names{"Bard", "Mage", "Zed"} << Names{"Mage", "Zed"};
     QTest::newRow("both removed the same name")
         << bardMage << Names{"Mage"} << Names{"Mage"} << Names{"Mage"};
     QTest::newRow("I added a second Bard, they a third")

@@ -580,7 +580,8 @@ void TestDiskChanges::templateOkNamesEveryChangedFile()
 {
     TempWorkspace ws;
     writeBardAndMage(ws);
-    writeTemplates(ws, {{"EditTrig1.zek", "one\r\n"}, {"EditTrig2.zek", "two\r\n"},
+    writeTemplates(ws, {{"EditTrig1.zek", "one\r\n"},
+                        {"EditTrig2.zek", "two\r\n"},
                         {"EditTrig3.zek", "three\r\n"}});
     Watching a;
     Watching b;
@@ -678,8 +679,8 @@ void TestDiskChanges::namesReloadKeepsTheClassEdits()
     QVERIFY(a.editor.run(&ClassEditor::saveSkillNames));
     b.person.answerReload(true);
     QVERIFY(b.editor.run(&ClassEditor::checkDiskChanges));
-    QCOMPARE(b.person.log(),
-             QStringList{QStringLiteral("reload? SkillsName.zek changed on disk. Reload it?: reload")});
+    QCOMPARE(b.person.log(), QStringList{QStringLiteral(
+                                 "reload? SkillsName.zek changed on disk. Reload it?: reload")});
     QCOMPARE(b.editor.sheet()[1].name, Bytes("Bowmaking"));
     QCOMPARE(b.editor.fields()[FieldOther1], Bytes("edited"));
     QVERIFY(b.editor.sheet()[3].maxChecked);
@@ -783,16 +784,16 @@ void TestDiskChanges::savingOverDeletedFilesNamesEach()
     b.editor.fields()[FieldOther1] = "from B";
     b.person.answerOverwrite(overwrite);
     QVERIFY(b.editor.run(&ClassEditor::saveClass));
-    QCOMPARE(b.person.log(),
-             QStringList{
-                 QStringLiteral("overwrite? Other programs changed these files since they were "
-                                "loaded:\n"
-                                "BardGeneral.zek deleted: the class fields shown here would be "
-                                "written in its place\n"
-                                "BardSkills.zek deleted: the skill sheet shown here would be "
-                                "written in its place\n"
-                                "Overwrite them?") +
-                 (overwrite ? ": overwrite" : ": cancel")});
+    QCOMPARE(
+        b.person.log(),
+        QStringList{QStringLiteral("overwrite? Other programs changed these files since they were "
+                                   "loaded:\n"
+                                   "BardGeneral.zek deleted: the class fields shown here would be "
+                                   "written in its place\n"
+                                   "BardSkills.zek deleted: the skill sheet shown here would be "
+                                   "written in its place\n"
+                                   "Overwrite them?") +
+                    (overwrite ? ": overwrite" : ": cancel")});
     if (!overwrite) {
         QCOMPARE(workspaceBytes(ws), afterA);
         return;
@@ -807,12 +808,11 @@ void TestDiskChanges::textAfterCtrlZInTheListIsKept_data()
     QTest::addColumn<Bytes>("list");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<Bytes>("saved");
-    QTest::newRow("after a line end, as copy a+b leaves it")
-        << Bytes("Class00\r\n\x1A"
-                 "Class01\r\nClass02\r\n")
-        << QStringList{"Class00"}
-        << Bytes("Class00\r\n\x1A"
-                 "Class01\r\nClass02\r\n");
+    QTest::newRow("after a line end, as copy a+b leaves it") << Bytes("Class00\r\n\x1A"
+                                                                      "Class01\r\nClass02\r\n")
+                                                             << QStringList{"Class00"}
+                                                             << Bytes("Class00\r\n\x1A"
+                                                                      "Class01\r\nClass02\r\n");
     QTest::newRow("inside a name")
         << Bytes("Class00\r\nCla\x1Ass01\r\n") << QStringList{"Cla", "Class00"}
         << Bytes("Cla\r\nClass00\r\n\x1Ass01\r\n");

@@ -70,13 +70,16 @@ void touchLater(const TempWorkspace& ws, const std::string& name)
     QCOMPARE(::utimensat(AT_FDCWD, ws.filePath(name).c_str(), times, 0), 0);
 }
 
-QStringList workspaceBytes(const TempWorkspace& ws)
+// Every file's name and bytes; `skipped` (a FIFO) is not read.
+QStringList workspaceBytes(const TempWorkspace& ws, const QString& skipped = {})
 {
     QStringList files;
-    for (const QString& name : ws.entries())
-        files << name + QLatin1Char('=') +
-                     QString::fromLatin1(
-                         QByteArray::fromStdString(ws.read(name.toStdString())).toHex());
+    for (const QString& name : ws.entries()) {
+        if (name != skipped)
+            files << name + QLatin1Char('=') +
+                         QString::fromLatin1(
+                             QByteArray::fromStdString(ws.read(name.toStdString())).toHex());
+    }
     return files;
 }
 
@@ -152,6 +155,7 @@ private slots:
     void withoutWatchingNothingIsAsked();
     void fifoInPlaceOfAClassFileIsNotRead();
     void aSaveMergesTheListAndAsksAboutTheClassOnly();
+    void aFifoInPlaceOfTheListStopsTheMerge();
     void mergedListsKeepEachWindowsAddsAndDeletes();
     void templateOkNamesEveryChangedFile();
     void addClassCancelLeavesTheWindowAsItWas();
@@ -552,6 +556,22 @@ void TestDiskChanges::aSaveMergesTheListAndAsksAboutTheClassOnly()
     QVERIFY(b.pick(1));
     QVERIFY(b.editor.run(&ClassEditor::deleteClass));
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\nZed\r\n"));
+}
+
+// The merge reads the list again: a FIFO put in its place is refused, not waited on, and the
+// save writes nothing.
+void TestDiskChanges::aFifoInPlaceOfTheListStopsTheMerge()
+{
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    QVERIFY(QFile::remove(QString::fromStdString(ws.filePath("Classi.zek"))));
+    QCOMPARE(::mkfifo(ws.filePath("Classi.zek").c_str(), 0600), 0);
+    const QStringList before = workspaceBytes(ws, QStringLiteral("Classi.zek"));
+    s.editor.fields()[FieldOther1] = "edited";
+    QVERIFY(!s.editor.run(&ClassEditor::saveClass));
+    QCOMPARE(s.person.log(), QStringList{"error: File access denied."});
+    QCOMPARE(workspaceBytes(ws, QStringLiteral("Classi.zek")), before);
 }
 
 // Each window's own additions and deletions survive the other's writes, duplicates counted.

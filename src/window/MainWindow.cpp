@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 QString resolutionWarning(const QSize& screen)
 {
@@ -62,10 +61,8 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     diskWatch_ = new DiskWatch(
         this, [this] { return watchedFiles(); },
         [this] { runCommand(&ClassEditor::checkDiskChanges); });
-    // Not from inside the command that made the model clean: the question follows its end.
-    ui_.onHeldChangesReady([this] {
-        QTimer::singleShot(0, this, [this] { runCommand(&ClassEditor::checkDiskChanges); });
-    });
+    // Asked as any other change is, once the window is free to ask.
+    ui_.onHeldChangesReady([this] { diskWatch_->lookAgain(); });
 
     startInCurrentFolder();
 }

@@ -95,8 +95,8 @@ public:
     std::vector<WorkspaceFile> watchedFiles() const;
     // "... changed on disk. Reload it?", asked once for every change not yet asked about that a
     // reload would take in without dropping an edit; Reload reads those files again. The window
-    // runs it when a watched file changes, on activation, and when the person is told
-    // (UserInterface::heldChangesReady) that a change held back is ready to be offered.
+    // runs it when a watched file changes and when the model says a change it held back may be
+    // offered (UserInterface::heldChangesReady); it is safe at any other moment (activation).
     void checkDiskChanges();
     // The shown class's fields and sheet values hold what was last loaded or saved.
     bool shownClassUnchanged() const { return disk_.classUnchanged(fields_, sheet_); }
@@ -113,8 +113,9 @@ public:
     UserInterface& ui() { return ui_; }
 
 private:
-    // The class list as the next write of it is to hold: the file's when another program changed
-    // it, with this window's own additions and removals applied.
+    // The class list as the next write of it is to hold: unless `merged`, the window's own; else
+    // the file's as another program left it, with this window's own additions and removals
+    // applied (`names`).
     struct ListUpdate
     {
         bool merged = false;

@@ -131,6 +131,7 @@ void ClassEditor::takeClassList(ListUpdate list)
     while (classList_.count() > 0)
         classList_.removeAt(classList_.count() - 1);
     classList_.insertAllSorted(std::move(list.names));
+    tellAboutTextAfterCtrlZ(ClassListFileName, listAfterCtrlZ_, list.afterCtrlZ);
     listAfterCtrlZ_ = std::move(list.afterCtrlZ);
     disk_.classListSeen(list.onDisk);
     if (hadSelection)

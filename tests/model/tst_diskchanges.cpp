@@ -879,7 +879,8 @@ void TestDiskChanges::aMergedListKeepsTheFilesTextAfterCtrlZ()
     QVERIFY(s.editor.run(&ClassEditor::addClass));
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\nMage\r\nYew\r\nZed\r\n\x1A"
                                           "Old\r\n"));
-    QCOMPARE(s.person.log(), QStringList{"prompt: Yew"});
+    QCOMPARE(s.person.log(),
+             (QStringList{"prompt: Yew", QStringLiteral("message: Classi.zek") + CtrlZNote}));
 }
 
 void TestDiskChanges::textAfterCtrlZInTheSkillNamesIsKept()

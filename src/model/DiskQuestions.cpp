@@ -38,7 +38,7 @@ Bytes overwriteQuestion(const std::vector<FileChange>& changes)
 {
     if (changes.size() == 1)
         return oneFileQuestion(changes.front());
-    Bytes text = "Other programs changed these files since they were loaded:\n";
+    Bytes text = "These files were changed by another program since they were loaded:\n";
     for (const FileChange& change : changes)
         text +=
             change.file.shown + " " + whatHappened(change) + ": " + whatWouldReplace(change) + "\n";

@@ -617,7 +617,7 @@ void TestDiskChanges::templateOkNamesEveryChangedFile()
     QVERIFY(!b.editor.mayWrite(trig));
     QCOMPARE(b.person.log(),
              QStringList{QStringLiteral(
-                 "overwrite? Other programs changed these files since they were loaded:\n"
+                 "overwrite? These files were changed by another program since they were loaded:\n"
                  "EditTrig1.zek changed: the template editor's text shown here would replace it\n"
                  "EditTrig3.zek changed: the template editor's text shown here would replace it\n"
                  "Overwrite them?: cancel")});
@@ -806,14 +806,15 @@ void TestDiskChanges::savingOverDeletedFilesNamesEach()
     QVERIFY(b.editor.run(&ClassEditor::saveClass));
     QCOMPARE(
         b.person.log(),
-        QStringList{QStringLiteral("overwrite? Other programs changed these files since they were "
-                                   "loaded:\n"
-                                   "BardGeneral.zek deleted: the class fields shown here would be "
-                                   "written in its place\n"
-                                   "BardSkills.zek deleted: the skill sheet shown here would be "
-                                   "written in its place\n"
-                                   "Overwrite them?") +
-                    (overwrite ? ": overwrite" : ": cancel")});
+        QStringList{
+            QStringLiteral("overwrite? These files were changed by another program since they were "
+                           "loaded:\n"
+                           "BardGeneral.zek deleted: the class fields shown here would be "
+                           "written in its place\n"
+                           "BardSkills.zek deleted: the skill sheet shown here would be "
+                           "written in its place\n"
+                           "Overwrite them?") +
+            (overwrite ? ": overwrite" : ": cancel")});
     if (!overwrite) {
         QCOMPARE(workspaceBytes(ws), afterA);
         return;

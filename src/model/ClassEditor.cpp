@@ -121,10 +121,13 @@ void ClassEditor::addClass()
     const Bytes name = params_.NewClassName;
     // A name that cannot be a plain file name would steer the class's files elsewhere.
     const bool valid = !name.empty() && isPlainFileName(name);
-    ListUpdate list = classListNow();
-    // Asked before the sheet is reset, so that Cancel leaves the window as it was.
-    if (valid && !disk_.mayWrite(filesToAskAbout(classFiles(name, false), list)))
-        return;
+    ListUpdate list;
+    if (valid) {
+        list = classListNow();
+        // Asked before the sheet is reset, so that Cancel leaves the window as it was.
+        if (!disk_.mayWrite(filesToAskAbout(classFiles(name, false), list)))
+            return;
+    }
     resetSkillTable(skillTable_);
     copySkillTableToSheet();
     loadSkillNames();
@@ -191,12 +194,19 @@ void ClassEditor::deleteAllClasses()
 
 void ClassEditor::loadSkillNames()
 {
+    readSkillNames(false);
+}
+
+// `namesOnly`: the sheet's values stay, as they may hold edits a reload question holds back for.
+void ClassEditor::readSkillNames(bool namesOnly)
+{
     const Bytes toldBefore = namesAfterCtrlZ_;
     const bool loaded = classfiles::loadSkillNames(skillTable_, &namesAfterCtrlZ_);
-    disk_.fileSeen(SkillNamesFileName);
-    if (loaded)
+    if (namesOnly)
+        copySkillNamesToSheet();
+    else if (loaded)
         copySkillTableToSheet();
-    disk_.namesShown(sheet_);
+    disk_.skillNamesSeen(sheet_);
     tellAboutTextAfterCtrlZ(SkillNamesFileName, toldBefore, namesAfterCtrlZ_);
 }
 
@@ -206,8 +216,7 @@ void ClassEditor::saveSkillNames()
         return;
     copySheetToSkillTable();
     classfiles::saveSkillNames(skillTable_, namesAfterCtrlZ_);
-    disk_.fileSeen(SkillNamesFileName);
-    disk_.namesShown(sheet_);
+    disk_.skillNamesSeen(sheet_);
 }
 
 void ClassEditor::copySheetToSkillTable()

@@ -140,7 +140,7 @@ private:
     void removeSelectedClass();
     void reloadClassList();
     void reloadChanged(const std::vector<WorkspaceFile>& changed);
-    void reloadSkillNames();
+    void readSkillNames(bool namesOnly);
     void copySkillNamesToSheet();
     void tellAboutTextAfterCtrlZ(const char* fileName, const Bytes& toldBefore,
                                  const Bytes& afterCtrlZ);

@@ -56,7 +56,7 @@ void ClassEditor::checkDiskChanges()
 void ClassEditor::reloadChanged(const std::vector<WorkspaceFile>& changed)
 {
     if (named(changed, SkillNamesFileName))
-        reloadSkillNames();
+        readSkillNames(true);
     const bool classChanged =
         std::any_of(changed.begin(), changed.end(), [](const WorkspaceFile& file) {
             return file.path != ClassListFileName && file.path != SkillNamesFileName;
@@ -65,17 +65,6 @@ void ClassEditor::reloadChanged(const std::vector<WorkspaceFile>& changed)
         reloadClassList(); // loads the class it keeps or selects
     else if (classChanged)
         reloadClass();
-}
-
-// The names alone: the sheet's values may hold edits the class question is holding back for.
-void ClassEditor::reloadSkillNames()
-{
-    const Bytes toldBefore = namesAfterCtrlZ_;
-    classfiles::loadSkillNames(skillTable_, &namesAfterCtrlZ_);
-    disk_.fileSeen(SkillNamesFileName);
-    copySkillNamesToSheet();
-    disk_.namesShown(sheet_);
-    tellAboutTextAfterCtrlZ(SkillNamesFileName, toldBefore, namesAfterCtrlZ_);
 }
 
 void ClassEditor::copySkillNamesToSheet()

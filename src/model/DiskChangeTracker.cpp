@@ -90,6 +90,12 @@ void DiskChangeTracker::namesShown(const SkillSheet& sheet)
         loadedNames_.push_back(row.name);
 }
 
+void DiskChangeTracker::skillNamesSeen(const SkillSheet& sheet)
+{
+    fileSeen(SkillNamesFileName);
+    namesShown(sheet);
+}
+
 bool DiskChangeTracker::classUnchanged(const GeneralFields& fields, const SkillSheet& sheet) const
 {
     if (fields != loadedFields_)

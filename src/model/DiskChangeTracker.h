@@ -39,6 +39,8 @@ public:
     // saved.
     void classShown(const GeneralFields& fields, const SkillSheet& sheet);
     void namesShown(const SkillSheet& sheet);
+    // The skill names file just read or written, and the names the sheet shows from it.
+    void skillNamesSeen(const SkillSheet& sheet);
     bool classUnchanged(const GeneralFields& fields, const SkillSheet& sheet) const;
     bool namesUnchanged(const SkillSheet& sheet) const;
 

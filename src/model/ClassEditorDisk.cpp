@@ -120,11 +120,11 @@ void ClassEditor::takeClassList(ListUpdate list)
     while (classList_.count() > 0)
         classList_.removeAt(classList_.count() - 1);
     classList_.insertAllSorted(std::move(list.names));
-    tellAboutTextAfterCtrlZ(ClassListFileName, listAfterCtrlZ_, list.afterCtrlZ);
-    listAfterCtrlZ_ = std::move(list.afterCtrlZ);
     disk_.classListSeen(list.onDisk);
     if (hadSelection)
         keepSelectedListed(shown, nth);
+    std::swap(listAfterCtrlZ_, list.afterCtrlZ);
+    tellAboutTextAfterCtrlZ(ClassListFileName, list.afterCtrlZ, listAfterCtrlZ_);
 }
 
 // The class a command works on stays listed even when another program took it out: the command

@@ -164,6 +164,8 @@ private slots:
     void aHeldChangeIsOfferedOnceTheWindowIsClean_data();
     void aHeldChangeIsOfferedOnceTheWindowIsClean();
     void aCancelledOverwriteIsNotAskedAgain();
+    void deleteAllAsksAboutAClassListedElsewhere_data();
+    void deleteAllAsksAboutAClassListedElsewhere();
     void deletedFilesAreCalledDeleted();
     void savingOverDeletedFilesNamesEach_data();
     void savingOverDeletedFilesNamesEach();
@@ -764,6 +766,45 @@ void TestDiskChanges::aCancelledOverwriteIsNotAskedAgain()
     QVERIFY(s.editor.run(&ClassEditor::checkDiskChanges));
     QCOMPARE(s.person.log(), (QStringList{"confirm: yes", QString::fromLatin1(OverwriteBard) +
                                                               QStringLiteral(": cancel")}));
+}
+
+void TestDiskChanges::deleteAllAsksAboutAClassListedElsewhere_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Overwrite") << true;
+}
+
+// Another program lists Zed: Delete All would delete a class this window never loaded, so it
+// names Zed's files first; Cancel leaves files and list as they were, Overwrite deletes all three.
+void TestDiskChanges::deleteAllAsksAboutAClassListedElsewhere()
+{
+    QFETCH(bool, overwrite);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    replaceByRename(ws, "Classi.zek", "Bard\r\nMage\r\nZed\r\n");
+    writeClassFiles(ws, "Zed", MageFields, resetSkills());
+    const QStringList before = workspaceBytes(ws);
+    s.person.answerConfirm(true);
+    s.person.answerOverwrite(overwrite);
+    QVERIFY(s.editor.run(&ClassEditor::deleteAllClasses));
+    QCOMPARE(s.person.log(),
+             (QStringList{"confirm: yes",
+                          QStringLiteral("overwrite? These files were changed by another program "
+                                         "since they were loaded:\n"
+                                         "ZedGeneral.zek changed: it would be deleted\n"
+                                         "ZedSkills.zek changed: it would be deleted\n"
+                                         "Overwrite them?") +
+                              (overwrite ? ": overwrite" : ": cancel")}));
+    if (!overwrite) {
+        QCOMPARE(workspaceBytes(ws), before);
+        QCOMPARE(names(s.editor), (QStringList{"Bard", "Mage"}));
+        return;
+    }
+    QCOMPARE(ws.read("Classi.zek"), Bytes());
+    QVERIFY(!ws.exists("ZedGeneral.zek") && !ws.exists("BardSkills.zek"));
+    QCOMPARE(s.editor.classList().count(), 0);
 }
 
 // A deletes Bard: B, with nothing edited, is asked once, with the files named as deleted.

@@ -31,10 +31,11 @@ template <typename Load> bool loadGuarded(const char* path, Load load)
 
 } // namespace
 
-bool loadClassList(std::vector<Bytes>& names)
+bool loadClassList(std::vector<Bytes>& names, Bytes* afterCtrlZ)
 {
-    return loadGuarded(ClassListFileName,
-                       [&names] { return readAllLines(ClassListFileName, names); });
+    return loadGuarded(ClassListFileName, [&names, afterCtrlZ] {
+        return readAllLines(ClassListFileName, names, afterCtrlZ);
+    });
 }
 
 void markClassListUnread(const EInOutError& failure)
@@ -47,20 +48,24 @@ void ensureClassListWritable()
     unreadfiles::ensureWritable(ClassListFileName);
 }
 
-void saveClassList(const std::vector<Bytes>& names)
+void saveClassList(const std::vector<Bytes>& names, BytesView afterCtrlZ)
 {
     ensureClassListWritable();
-    writeAllLines(ClassListFileName, names);
+    writeAllLines(ClassListFileName, names, afterCtrlZ);
 }
 
-bool loadSkillNames(SkillTableType& table)
+bool loadSkillNames(SkillTableType& table, Bytes* afterCtrlZ)
 {
-    return loadGuarded(SkillNamesFileName, [&table] {
+    return loadGuarded(SkillNamesFileName, [&table, afterCtrlZ] {
         auto reader = TextReader::tryOpen(SkillNamesFileName);
+        if (afterCtrlZ)
+            afterCtrlZ->clear();
         if (!reader)
             return false;
         for (int k = 1; k <= SkillCount; ++k)
             table[k].SkillName = reader->readLine();
+        if (afterCtrlZ && reader->eof())
+            *afterCtrlZ = reader->readPastEnd();
         reader->close();
         return true;
     });
@@ -71,12 +76,13 @@ void ensureSkillNamesWritable()
     unreadfiles::ensureWritable(SkillNamesFileName);
 }
 
-void saveSkillNames(const SkillTableType& table)
+void saveSkillNames(const SkillTableType& table, BytesView afterCtrlZ)
 {
     ensureSkillNamesWritable();
     SafeWriter out(SkillNamesFileName);
     for (int k = 1; k <= SkillCount; ++k)
         out.writeLine(table[k].SkillName);
+    out.write(afterCtrlZ);
     out.commit();
 }
 

@@ -74,6 +74,16 @@ TextReader::LinePiece TextReader::readLinePiece()
     return {piece, true};
 }
 
+Bytes TextReader::readPastEnd()
+{
+    Bytes rest;
+    while (fill()) {
+        rest.append(buffer_.get() + pos_, end_ - pos_);
+        pos_ = end_;
+    }
+    return rest;
+}
+
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)
 {
     const std::int64_t unread = file_.size() - readSoFar_;
@@ -104,21 +114,26 @@ Bytes TextReader::readLine()
     return line;
 }
 
-bool readAllLines(const std::string& path, std::vector<Bytes>& lines)
+bool readAllLines(const std::string& path, std::vector<Bytes>& lines, Bytes* afterCtrlZ)
 {
+    if (afterCtrlZ)
+        afterCtrlZ->clear();
     auto reader = TextReader::tryOpen(path);
     if (!reader)
         return false;
     while (!reader->eof())
         lines.push_back(reader->readLine());
+    if (afterCtrlZ)
+        *afterCtrlZ = reader->readPastEnd();
     reader->close();
     return true;
 }
 
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines)
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines, BytesView afterCtrlZ)
 {
     SafeWriter out(path);
     for (const Bytes& line : lines)
         out.writeLine(line);
+    out.write(afterCtrlZ);
     out.commit();
 }

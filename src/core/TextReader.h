@@ -32,6 +32,10 @@ public:
     };
     LinePiece readLinePiece();
 
+    // Once eof() is true: the bytes from the Ctrl-Z that ended the readable content to the
+    // physical end, the Ctrl-Z included; empty at the physical end.
+    Bytes readPastEnd();
+
     void close() { file_.close(); }
     // The file's size now, which may differ from what is read if someone else changes it.
     std::int64_t size() const { return file_.size(); }
@@ -54,8 +58,10 @@ private:
 };
 
 // Every line of a text file, in order, or nothing when it cannot be opened. Lines read before a
-// read failure are already in `lines` when the failure is raised.
-bool readAllLines(const std::string& path, std::vector<Bytes>& lines);
+// read failure are already in `lines` when the failure is raised. `afterCtrlZ`, when given,
+// receives the bytes from a Ctrl-Z that ended the readable lines on (readPastEnd).
+bool readAllLines(const std::string& path, std::vector<Bytes>& lines, Bytes* afterCtrlZ = nullptr);
 
-// Replaces a text file with the lines, each followed by CR LF.
-void writeAllLines(const std::string& path, const std::vector<Bytes>& lines);
+// Replaces a text file with the lines, each followed by CR LF, and then `afterCtrlZ` as it is.
+void writeAllLines(const std::string& path, const std::vector<Bytes>& lines,
+                   BytesView afterCtrlZ = {});

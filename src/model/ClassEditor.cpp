@@ -9,26 +9,10 @@
 
 #include <new>
 
-GeneralFields initialClassFields()
-{
-    return {"0", "0", "0", "100", "100", "100", "", "", "", "0"};
-}
-
-SkillSheet initialSkillSheet()
-{
-    SkillSheet sheet;
-    for (int n = 1; n <= SkillCount; ++n) {
-        SheetRow& row = sheet[static_cast<size_t>(n - 1)];
-        row.iniText = "0";
-        row.maxText = n <= 21 ? "1000" : (n == 26 ? "99" : "100");
-    }
-    return sheet;
-}
-
 ClassEditor::ClassEditor(DialogParams& params, UserInterface& ui)
-    : fields(initialClassFields()), sheet(initialSkillSheet()), params_(params), ui_(ui)
+    : params_(params), ui_(ui), fields_(initialClassFields()), sheet_(initialSkillSheet()),
+      disk_(ui)
 {
-    rememberShownValues();
 }
 
 bool ClassEditor::run(Command command)
@@ -45,12 +29,14 @@ bool ClassEditor::run(Command command)
     // A file written without all of its old owner, group or attributes is said once.
     for (const savewarnings::Warning& warning : savewarnings::take())
         ui_.showMessage(warning.sentence(warning.fileName));
+    if (disk_.heldChangeNowReady(fields_, sheet_))
+        ui_.heldChangesReady();
     return succeeded;
 }
 
 void ClassEditor::startUp()
 {
-    resetSkillTable(SkillTable);
+    resetSkillTable(skillTable_);
     try {
         loadSkillNames();
     } catch (const EInOutError& failure) {
@@ -65,37 +51,40 @@ void ClassEditor::startUp()
 void ClassEditor::clearForFreshStart()
 {
     // Entry by entry, so that a view of the list sees it change.
-    while (classList.count() > 0)
-        classList.removeAt(classList.count() - 1);
-    classList.select(-1);
-    fields = initialClassFields();
-    sheet = initialSkillSheet();
-    resetSkillTable(SkillTable);
-    disk_.clear();
+    while (classList_.count() > 0)
+        classList_.removeAt(classList_.count() - 1);
+    classList_.select(-1);
+    fields_ = initialClassFields();
+    sheet_ = initialSkillSheet();
+    resetSkillTable(skillTable_);
+    listAfterCtrlZ_.clear();
+    namesAfterCtrlZ_.clear();
+    disk_.forgetFiles();
     rememberShownValues();
+    disk_.namesShown(sheet_);
 }
 
 void ClassEditor::selectFirstClass()
 {
-    if (classList.count() > 0)
+    if (classList_.count() > 0)
         selectAndLoad(0);
 }
 
 void ClassEditor::selectAndLoad(int index)
 {
-    classList.select(index);
+    classList_.select(index);
     loadSelectedClass();
 }
 
 void ClassEditor::loadSelectedClass()
 {
-    if (classList.hasSelection())
+    if (classList_.hasSelection())
         reloadClass();
 }
 
 void ClassEditor::reloadClass()
 {
-    if (!classList.hasSelection()) {
+    if (!classList_.hasSelection()) {
         ui_.showMessage("Class not Selected");
         return;
     }
@@ -107,12 +96,14 @@ void ClassEditor::reloadClass()
 
 void ClassEditor::saveClass()
 {
-    if (!classList.hasSelection()) {
+    if (!classList_.hasSelection()) {
         ui_.showMessage("No class Selected");
         return;
     }
-    if (!mayWrite(classFiles(classList.selectedName(), true)))
+    ListUpdate list = classListNow();
+    if (!disk_.mayWrite(filesToAskAbout(classFiles(classList_.selectedName(), false), list)))
         return;
+    takeClassList(std::move(list));
     saveClassList();
     saveClassFields();
     copySheetToSkillTable();
@@ -125,18 +116,25 @@ void ClassEditor::addClass()
     classfiles::ensureClassListWritable(); // before the class's own files are written
     if (!ui_.promptClassName(params_))
         return;
-    resetSkillTable(SkillTable);
-    copySkillTableToSheet();
-    loadSkillNames();
     const Bytes name = params_.NewClassName;
     // A name that cannot be a plain file name would steer the class's files elsewhere.
-    if (name.empty() || !isPlainFileName(name)) {
+    const bool valid = !name.empty() && isPlainFileName(name);
+    ListUpdate list;
+    if (valid) {
+        list = classListNow();
+        // Asked before the sheet is reset, so that Cancel leaves the window as it was.
+        if (!disk_.mayWrite(filesToAskAbout(classFiles(name, false), list)))
+            return;
+    }
+    resetSkillTable(skillTable_);
+    copySkillTableToSheet();
+    loadSkillNames();
+    if (!valid) {
         ui_.showMessage("Invalid Class name");
         return;
     }
-    if (!mayWrite(classFiles(name, true)))
-        return;
-    classList.select(classList.insertSorted(name));
+    takeClassList(std::move(list));
+    classList_.select(classList_.insertSorted(name));
     saveClassFields();
     saveClassSkills();
     // Recorded at once, so the new class is still listed at the next start.
@@ -146,26 +144,27 @@ void ClassEditor::addClass()
 
 void ClassEditor::deleteClass()
 {
-    if (!classList.hasSelection()) {
+    if (!classList_.hasSelection()) {
         ui_.showMessage("You must select a Class first");
         return;
     }
     classfiles::ensureClassListWritable(); // before the class's files are deleted
-    if (!mayWrite(classFiles(classList.selectedName(), true)))
+    ListUpdate list = classListNow();
+    if (!disk_.mayWrite(filesToAskAbout(classFiles(classList_.selectedName(), false, true), list)))
         return;
+    takeClassList(std::move(list));
     removeSelectedClass();
 }
 
 void ClassEditor::removeSelectedClass()
 {
-    const Bytes name = classList.selectedName();
+    const Bytes name = classList_.selectedName();
     deleteClassFieldsFile();
     classfiles::deleteSkillsFile(name);
-    for (const WorkspaceFile& file : classFiles(name, false))
-        recordFile(file.path);
-    classList.removeAt(classList.selectedIndex());
+    disk_.filesSeen(classFiles(name, false));
+    classList_.removeAt(classList_.selectedIndex());
     saveClassList();
-    classList.select(classList.count() > 0 ? 0 : -1);
+    classList_.select(classList_.count() > 0 ? 0 : -1);
     loadSelectedClass();
 }
 
@@ -176,15 +175,16 @@ void ClassEditor::deleteAllClasses()
         ui_.showMessage("No");
         return;
     }
+    ListUpdate list = classListNow();
     std::vector<WorkspaceFile> files;
-    for (const Bytes& name : classList.names()) {
-        for (WorkspaceFile& file : classFiles(name, false))
+    for (const Bytes& name : list.merged ? list.names : classList_.names()) {
+        for (WorkspaceFile& file : classFiles(name, false, true))
             files.push_back(std::move(file));
     }
-    files.push_back({ClassListFileName, ClassListFileName});
-    if (!mayWrite(files))
+    if (!disk_.mayWrite(filesToAskAbout(std::move(files), list)))
         return;
-    while (classList.count() > 0) {
+    takeClassList(std::move(list));
+    while (classList_.count() > 0) {
         selectAndLoad(0);
         removeSelectedClass();
     }
@@ -192,46 +192,41 @@ void ClassEditor::deleteAllClasses()
 
 void ClassEditor::loadSkillNames()
 {
-    const bool loaded = classfiles::loadSkillNames(SkillTable);
-    recordFile(SkillNamesFileName);
-    if (loaded)
+    readSkillNames(false);
+}
+
+// `namesOnly`: the sheet's values stay, as they may hold edits a reload question holds back for.
+void ClassEditor::readSkillNames(bool namesOnly)
+{
+    const Bytes toldBefore = namesAfterCtrlZ_;
+    const bool loaded = classfiles::loadSkillNames(skillTable_, &namesAfterCtrlZ_);
+    if (namesOnly)
+        copySkillNamesToSheet();
+    else if (loaded)
         copySkillTableToSheet();
-    rememberShownNames();
+    disk_.skillNamesSeen(sheet_);
+    tellAboutTextAfterCtrlZ(SkillNamesFileName, toldBefore, namesAfterCtrlZ_);
 }
 
 void ClassEditor::saveSkillNames()
 {
-    if (!mayWrite({{SkillNamesFileName, SkillNamesFileName}}))
+    if (!disk_.mayWrite({skillNamesFile()}))
         return;
     copySheetToSkillTable();
-    classfiles::saveSkillNames(SkillTable);
-    recordFile(SkillNamesFileName);
-    rememberShownNames();
+    classfiles::saveSkillNames(skillTable_, namesAfterCtrlZ_);
+    disk_.skillNamesSeen(sheet_);
 }
 
 void ClassEditor::copySheetToSkillTable()
 {
-    sheetToTable(sheet, SkillTable);
-}
-
-void sheetToTable(const SkillSheet& sheet, SkillTableType& table)
-{
-    for (int n = 1; n <= SkillCount; ++n) {
-        const SheetRow& row = sheet[static_cast<size_t>(n - 1)];
-        RecSkillType& entry = table[n];
-        entry.IniSelected = row.iniChecked;
-        entry.IniSkill = static_cast<std::uint8_t>(textToInteger(row.iniText));
-        entry.MaxSelected = row.maxChecked;
-        entry.MaxSkill = textToInteger(row.maxText);
-        entry.SkillName = row.name;
-    }
+    sheetToTable(sheet_, skillTable_);
 }
 
 void ClassEditor::copySkillTableToSheet()
 {
     for (int n = 1; n <= SkillCount; ++n) {
-        const RecSkillType& entry = SkillTable[n];
-        SheetRow& row = sheet[static_cast<size_t>(n - 1)];
+        const RecSkillType& entry = skillTable_[n];
+        SheetRow& row = sheet_[static_cast<size_t>(n - 1)];
         row.iniChecked = entry.IniSelected;
         row.iniText = integerToText(entry.IniSkill);
         row.maxChecked = entry.MaxSelected;
@@ -243,54 +238,99 @@ void ClassEditor::copySkillTableToSheet()
 
 void ClassEditor::saveClassList()
 {
-    classfiles::saveClassList(classList.names());
-    recordFile(ClassListFileName);
+    classfiles::saveClassList(classList_.names(), listAfterCtrlZ_);
+    disk_.classListSeen(classList_.names());
 }
 
 void ClassEditor::loadClassList()
 {
+    const Bytes toldBefore = listAfterCtrlZ_;
     std::vector<Bytes> names;
     try {
-        classfiles::loadClassList(names);
+        classfiles::loadClassList(names, &listAfterCtrlZ_);
     } catch (const EInOutError&) {
-        classList.insertAllSorted(std::move(names)); // the names read before the failure stay
+        classList_.insertAllSorted(std::move(names)); // the names read before the failure stay
         throw;
     }
-    recordFile(ClassListFileName);
-    classList.insertAllSorted(std::move(names));
-    recordClassFilesIfUnknown();
+    disk_.classListSeen(names);
+    disk_.classFilesListed(names);
+    classList_.insertAllSorted(std::move(names));
+    tellAboutTextAfterCtrlZ(ClassListFileName, toldBefore, listAfterCtrlZ_);
+}
+
+// Said when the text is new to the window, not at every read of the same file.
+void ClassEditor::tellAboutTextAfterCtrlZ(const char* fileName, const Bytes& toldBefore,
+                                          const Bytes& afterCtrlZ)
+{
+    if (afterCtrlZ.empty() || afterCtrlZ == toldBefore)
+        return;
+    ui_.showMessage(Bytes(fileName) +
+                    " holds text after a Ctrl-Z byte. That text is not read, and saving the file "
+                    "keeps it after the file's own lines.");
 }
 
 void ClassEditor::saveClassFields()
 {
-    if (!classList.hasSelection())
+    if (!classList_.hasSelection())
         return;
-    classfiles::saveGeneralFile(classList.selectedName(), fields);
+    classfiles::saveGeneralFile(classList_.selectedName(), fields_);
     recordFieldsFile();
 }
 
 void ClassEditor::loadClassFields()
 {
-    if (!classList.hasSelection())
+    if (!classList_.hasSelection())
         return;
-    classfiles::loadGeneralFile(classList.selectedName(), fields);
+    classfiles::loadGeneralFile(classList_.selectedName(), fields_);
     recordFieldsFile();
 }
 
 void ClassEditor::deleteClassFieldsFile()
 {
-    if (classList.hasSelection())
-        classfiles::deleteGeneralFile(classList.selectedName());
+    if (classList_.hasSelection())
+        classfiles::deleteGeneralFile(classList_.selectedName());
 }
 
 void ClassEditor::copyFieldsToRecord()
 {
     exchangeFieldsWithRecord();
-    fields = ClassGeneral.fields;
+    fields_ = classRecord_.fields;
 }
 
 void ClassEditor::exchangeFieldsWithRecord()
 {
-    ClassGeneral.ClassName = classList.hasSelection() ? classList.selectedName() : Bytes();
-    ClassGeneral.fields.swap(fields);
+    classRecord_.ClassName = classList_.hasSelection() ? classList_.selectedName() : Bytes();
+    classRecord_.fields.swap(fields_);
+}
+
+void ClassEditor::loadClassSkills()
+{
+    classfiles::loadSkillsFile(classList_.selectedName(), skillTable_);
+    recordSkillsFile();
+}
+
+void ClassEditor::saveClassSkills()
+{
+    classfiles::saveSkillsFile(classList_.selectedName(), skillTable_);
+    recordSkillsFile();
+}
+
+void ClassEditor::recordSkillsFile()
+{
+    if (!disk_.watching()) // the path is a copy of the class's name, which may be long
+        return;
+    const std::vector<WorkspaceFile> files = classFiles(classList_.selectedName(), false);
+    if (!files.empty())
+        disk_.fileSeen(files.back().path);
+}
+
+void ClassEditor::recordFieldsFile()
+{
+    if (disk_.watching())
+        disk_.fileSeen(classFilePath(classList_.selectedName(), GeneralSuffix));
+}
+
+void ClassEditor::rememberShownValues()
+{
+    disk_.classShown(fields_, sheet_);
 }

@@ -1,22 +1,14 @@
-// The class editor and the files under it: what it read and wrote, changes made by other
-// programs, and the two questions about them.
+// The class editor and the files under it: changes made by other programs offered for reload,
+// and the class list merged with what another program made of it.
 #include "ClassEditor.h"
 
+#include "ClassListMerge.h"
 #include "core/ClassFileNames.h"
 #include "core/ClassFiles.h"
-#include "core/IoError.h"
-#include "core/TextToInteger.h"
-#include "script/TemplateSets.h"
 
 #include <algorithm>
 
 namespace {
-
-bool sameValues(const RecSkillType& a, const RecSkillType& b)
-{
-    return a.IniSelected == b.IniSelected && a.IniSkill == b.IniSkill &&
-           a.MaxSelected == b.MaxSelected && a.MaxSkill == b.MaxSkill && a.SkillName == b.SkillName;
-}
 
 bool named(const std::vector<WorkspaceFile>& files, const char* path)
 {
@@ -24,42 +16,33 @@ bool named(const std::vector<WorkspaceFile>& files, const char* path)
                        [path](const WorkspaceFile& file) { return file.path == path; });
 }
 
-Bytes joinedNames(const std::vector<WorkspaceFile>& files)
+// Which of the entries equal to the selected one is selected: the first is 0.
+int occurrence(const ClassList& list)
 {
-    Bytes names;
-    for (const WorkspaceFile& file : files)
-        names += (names.empty() ? "" : ", ") + file.shown;
-    return names;
+    const auto& names = list.names();
+    const auto selected = names.begin() + list.selectedIndex();
+    return static_cast<int>(std::count(names.begin(), selected, *selected));
+}
+
+int indexOf(const std::vector<Bytes>& names, const Bytes& name, int occurrence)
+{
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(names.size()) && occurrence >= 0; ++i) {
+        if (names[static_cast<size_t>(i)] == name) {
+            found = i;
+            --occurrence;
+        }
+    }
+    return found;
 }
 
 } // namespace
 
-std::vector<WorkspaceFile> classFiles(BytesView className, bool withClassList)
-{
-    std::vector<WorkspaceFile> files;
-    if (fitsFileName(className)) {
-        for (const char* suffix : {GeneralSuffix, SkillsSuffix})
-            files.push_back({classFilePath(className, suffix), Bytes(className) + suffix});
-    }
-    if (withClassList)
-        files.push_back({ClassListFileName, ClassListFileName});
-    return files;
-}
-
-std::vector<WorkspaceFile> templateSetFiles(int set)
-{
-    std::vector<WorkspaceFile> files;
-    for (const char* name : TemplateSets[set].files)
-        files.push_back({name, name});
-    return files;
-}
-
 std::vector<WorkspaceFile> ClassEditor::watchedFiles() const
 {
-    std::vector<WorkspaceFile> files{{ClassListFileName, ClassListFileName},
-                                     {SkillNamesFileName, SkillNamesFileName}};
-    if (classList.hasSelection()) {
-        for (WorkspaceFile& file : classFiles(classList.selectedName(), false))
+    std::vector<WorkspaceFile> files{classListFile(), skillNamesFile()};
+    if (classList_.hasSelection()) {
+        for (WorkspaceFile& file : classFiles(classList_.selectedName(), false))
             files.push_back(std::move(file));
     }
     return files;
@@ -67,27 +50,13 @@ std::vector<WorkspaceFile> ClassEditor::watchedFiles() const
 
 void ClassEditor::checkDiskChanges()
 {
-    if (!tracking_)
-        return;
-    std::vector<WorkspaceFile> changed;
-    for (WorkspaceFile& file : watchedFiles()) {
-        if (disk_.changedUnnoticed(file.path))
-            changed.push_back(std::move(file));
-    }
-    // Edits on screen would be lost by a reload: they are saved or dropped by the person, and a
-    // save asks before it writes over the change.
-    if (changed.empty() || !shownClassUnchanged())
-        return;
-    for (const WorkspaceFile& file : changed)
-        disk_.markNoticed(file.path);
-    if (ui_.askReload(joinedNames(changed) + " changed on disk. Reload it?"))
-        reloadChanged(changed);
+    reloadChanged(disk_.offerReload(watchedFiles(), shownClassUnchanged(), skillNamesUnchanged()));
 }
 
 void ClassEditor::reloadChanged(const std::vector<WorkspaceFile>& changed)
 {
     if (named(changed, SkillNamesFileName))
-        loadSkillNames();
+        readSkillNames(true);
     const bool classChanged =
         std::any_of(changed.begin(), changed.end(), [](const WorkspaceFile& file) {
             return file.path != ClassListFileName && file.path != SkillNamesFileName;
@@ -98,108 +67,72 @@ void ClassEditor::reloadChanged(const std::vector<WorkspaceFile>& changed)
         reloadClass();
 }
 
+void ClassEditor::copySkillNamesToSheet()
+{
+    if (!sheetNames_)
+        return;
+    for (int n = 1; n <= SkillCount; ++n)
+        sheet_[static_cast<size_t>(n - 1)].name = skillTable_[n].SkillName;
+}
+
 void ClassEditor::reloadClassList()
 {
-    const bool hadSelection = classList.hasSelection();
-    const Bytes shown = hadSelection ? classList.selectedName() : Bytes();
-    while (classList.count() > 0)
-        classList.removeAt(classList.count() - 1);
+    const bool hadSelection = classList_.hasSelection();
+    const Bytes shown = hadSelection ? classList_.selectedName() : Bytes();
+    while (classList_.count() > 0)
+        classList_.removeAt(classList_.count() - 1);
     loadClassList();
-    const auto& names = classList.names();
-    const auto kept = std::find(names.begin(), names.end(), shown);
-    int index = hadSelection && kept != names.end() ? static_cast<int>(kept - names.begin()) : -1;
-    if (index < 0 && classList.count() > 0)
+    int index = hadSelection ? indexOf(classList_.names(), shown, 0) : -1;
+    if (index < 0 && classList_.count() > 0)
         index = 0;
-    classList.select(index);
+    classList_.select(index);
     loadSelectedClass();
 }
 
-bool ClassEditor::shownClassUnchanged() const
+ClassEditor::ListUpdate ClassEditor::classListNow()
 {
-    if (fields != loadedFields_)
-        return false;
-    SkillTableType shown;
-    sheetToTable(sheet, shown);
-    for (int n = 1; n <= SkillCount; ++n) {
-        if (!sameValues(shown[n], loadedSheet_[n]))
-            return false;
-    }
-    return true;
+    ListUpdate list;
+    if (!disk_.classListChangedOnDisk())
+        return list;
+    classfiles::loadClassList(list.onDisk, &list.afterCtrlZ);
+    list.names = mergeClassList(disk_.classListAsSeen(), classList_.names(), list.onDisk);
+    list.merged = true;
+    return list;
 }
 
-bool ClassEditor::mayWrite(const std::vector<WorkspaceFile>& files)
+std::vector<WorkspaceFile> ClassEditor::filesToAskAbout(std::vector<WorkspaceFile> files,
+                                                        const ListUpdate& list) const
 {
-    if (!tracking_)
-        return true;
-    for (const WorkspaceFile& file : files) {
-        if (disk_.changedSinceRecorded(file.path))
-            return ui_.askOverwrite(file.shown + " was changed by another program since it was "
-                                                 "loaded. Overwrite it?");
-    }
-    return true;
+    // A list deleted by another program is asked about: a merge would empty it.
+    if (!list.merged)
+        files.push_back(classListFile());
+    return files;
 }
 
-void ClassEditor::recordFiles(const std::vector<WorkspaceFile>& files)
+// The merged list shown in place of the window's own, the selection kept on its entry.
+void ClassEditor::takeClassList(ListUpdate list)
 {
-    for (const WorkspaceFile& file : files)
-        recordFile(file.path);
-}
-
-void ClassEditor::recordFile(const std::string& path)
-{
-    if (tracking_ && !passingThrough_)
-        disk_.record(path);
-}
-
-void ClassEditor::recordClassFilesIfUnknown()
-{
-    if (!tracking_)
+    if (!list.merged)
         return;
-    for (const Bytes& name : classList.names()) {
-        for (const WorkspaceFile& file : classFiles(name, false))
-            disk_.recordIfUnknown(file.path);
-    }
+    const bool hadSelection = classList_.hasSelection();
+    const Bytes shown = hadSelection ? classList_.selectedName() : Bytes();
+    const int nth = hadSelection ? occurrence(classList_) : 0;
+    while (classList_.count() > 0)
+        classList_.removeAt(classList_.count() - 1);
+    classList_.insertAllSorted(std::move(list.names));
+    disk_.classListSeen(list.onDisk);
+    if (hadSelection)
+        keepSelectedListed(shown, nth);
+    std::swap(listAfterCtrlZ_, list.afterCtrlZ);
+    tellAboutTextAfterCtrlZ(ClassListFileName, list.afterCtrlZ, listAfterCtrlZ_);
 }
 
-void ClassEditor::loadClassSkills()
+// The class a command works on stays listed even when another program took it out: the command
+// writes or deletes its files, and the person was asked about them.
+void ClassEditor::keepSelectedListed(const Bytes& name, int nth)
 {
-    classfiles::loadSkillsFile(classList.selectedName(), SkillTable);
-    recordSkillsFile();
-}
-
-void ClassEditor::saveClassSkills()
-{
-    classfiles::saveSkillsFile(classList.selectedName(), SkillTable);
-    recordSkillsFile();
-}
-
-void ClassEditor::recordSkillsFile()
-{
-    const std::vector<WorkspaceFile> files = classFiles(classList.selectedName(), false);
-    if (!files.empty())
-        recordFile(files.back().path);
-}
-
-void ClassEditor::recordFieldsFile()
-{
-    if (tracking_) // the path is a copy of the class's name, which may be long
-        recordFile(classFilePath(classList.selectedName(), GeneralSuffix));
-}
-
-// Only an editor that watches its files compares with what was loaded: the command-line tool
-// keeps no second copy of every field and name.
-void ClassEditor::rememberShownValues()
-{
-    if (!tracking_)
-        return;
-    loadedFields_ = fields;
-    sheetToTable(sheet, loadedSheet_);
-}
-
-void ClassEditor::rememberShownNames()
-{
-    if (!tracking_)
-        return;
-    for (int n = 1; n <= SkillCount; ++n)
-        loadedSheet_[n].SkillName = sheet[static_cast<size_t>(n - 1)].name;
+    int index = indexOf(classList_.names(), name, nth);
+    if (index < 0)
+        index = classList_.insertSorted(name);
+    classList_.select(index);
 }

@@ -15,7 +15,7 @@ class EditorClasses : public ClassSource
 public:
     explicit EditorClasses(ClassEditor& editor) : editor_(editor) {}
 
-    int classCount() override { return editor_.classList.count(); }
+    int classCount() override { return editor_.classList().count(); }
 
     void loadClass(int pass, int index, int count) override
     {
@@ -30,7 +30,7 @@ public:
     void finish()
     {
         if (lent_)
-            editor_.fields = editor_.ClassGeneral.fields;
+            editor_.fields() = editor_.classRecord().fields;
         lent_ = false;
     }
 
@@ -53,17 +53,17 @@ void ClassEditor::writeAllClassesScript(OutputSink& out)
     EditorClasses classes(*this);
     // The classes are read one after another for the script, not loaded for the person: only the
     // one left shown gets a new baseline (hashing every class file again took a third of a run).
-    passingThrough_ = true;
+    disk_.setPassingThrough(true);
     const auto finish = [this, &classes] {
-        passingThrough_ = false;
+        disk_.setPassingThrough(false);
         classes.finish();
-        if (classList.hasSelection()) {
+        if (classList_.hasSelection()) {
             recordFieldsFile();
             recordSkillsFile();
         }
     };
     try {
-        ::writeAllClassesScript(classes, {ClassGeneral, SkillTable, CurrentSkill}, out);
+        ::writeAllClassesScript(classes, {classRecord_, skillTable_, currentSkill_}, out);
     } catch (...) {
         finish();
         throw;

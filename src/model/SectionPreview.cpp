@@ -36,7 +36,7 @@ void SectionPreview::readClassList()
     names_.clear();
     run_ = std::make_unique<ClassEditor>(params_, *nobody_);
     run_->startUp();
-    names_ = run_->classList.names();
+    names_ = run_->classList().names();
 }
 
 void SectionPreview::chooseClass(int index)
@@ -64,23 +64,23 @@ void SectionPreview::skipClass(TemplateSetIndex pass, int index)
     run_->copyFieldsToRecord();
     const SkillSelector selector = TemplateSets[static_cast<std::size_t>(pass)].selector;
     for (int k = 1; k <= SkillCount; ++k)
-        if (isSelected(run_->SkillTable[k], selector))
-            run_->CurrentSkill = run_->SkillTable[k];
+        if (isSelected(run_->skillTable()[k], selector))
+            run_->currentSkill() = run_->skillTable()[k];
 }
 
 Bytes SectionPreview::text(const std::array<std::vector<Bytes>, 3>& templates) const
 {
     if (!chosen_)
         return {};
-    RecSkillType current = run_->CurrentSkill;
-    const PlaceholderSource source{run_->ClassGeneral, current};
+    RecSkillType current = run_->currentSkill();
+    const PlaceholderSource source{run_->classRecord(), current};
     const SkillSelector selector = TemplateSets[set_].selector;
     Bytes out;
     appendLines(out, templates[0], source);
     for (int k = 1; k <= SkillCount; ++k) {
-        if (!isSelected(run_->SkillTable[k], selector))
+        if (!isSelected(run_->skillTable()[k], selector))
             continue;
-        current = run_->SkillTable[k];
+        current = run_->skillTable()[k];
         appendLines(out, templates[1], source);
     }
     appendLines(out, templates[2], source);

@@ -40,6 +40,10 @@ public:
         (void)question;
         return false;
     }
+    // A change on disk that was not offered because the shown values held edits may be offered
+    // now: a command saved, reloaded or dropped them. The window runs the model's
+    // checkDiskChanges once it may ask (not while the person is typing).
+    virtual void heldChangesReady() {}
     // How far a script run is: pass 0 to 2, class index within the pass.
     virtual void scriptProgress(int pass, int classIndex, int classCount)
     {

@@ -24,6 +24,8 @@ public:
     void rearm();
     // The window became active: a change that waited for it is looked at.
     void windowActivated();
+    // A look is wanted without a file event: a change held back by edits may be offered now.
+    void lookAgain() { changed(); }
 
     static constexpr int GatherMs = 250;
     static constexpr int RetryMs = 500;

@@ -57,6 +57,12 @@ void GuiUserInterface::prepareViewer()
     preparedViewer_ = prepareScriptViewer(parent_);
 }
 
+void GuiUserInterface::heldChangesReady()
+{
+    if (offerHeldChanges_)
+        offerHeldChanges_();
+}
+
 bool GuiUserInterface::askReload(const Bytes& question)
 {
     prepareDialog();

@@ -27,6 +27,10 @@ public:
     void scriptProgress(int pass, int classIndex, int classCount) override;
     bool askReload(const Bytes& question) override;
     bool askOverwrite(const Bytes& question) override;
+    void heldChangesReady() override;
+
+    // What the window does when the model has a held-back change ready to offer.
+    void onHeldChangesReady(std::function<void()> offer) { offerHeldChanges_ = std::move(offer); }
 
     // A command has ended: a progress box still up goes away.
     void commandEnded();
@@ -36,6 +40,7 @@ private:
 
     QWidget* parent_;
     std::function<void()> beforeDialog_;
+    std::function<void()> offerHeldChanges_;
     ScriptProgress progress_;
     std::unique_ptr<TextViewer> preparedViewer_; // until it is shown or the command ends
 };

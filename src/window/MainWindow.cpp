@@ -61,6 +61,8 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     diskWatch_ = new DiskWatch(
         this, [this] { return watchedFiles(); },
         [this] { runCommand(&ClassEditor::checkDiskChanges); });
+    // Asked as any other change is, once the window is free to ask.
+    ui_.onHeldChangesReady([this] { diskWatch_->lookAgain(); });
 
     startInCurrentFolder();
 }
@@ -126,12 +128,12 @@ void MainWindow::setUpFrame()
 void MainWindow::buildControls(QWidget* client)
 {
     QLabel* caption = place::label(client, QStringLiteral("Class&Name"), 8, 32, 11);
-    classBox_ = new ClassBoxView(client, editor_.classList,
+    classBox_ = new ClassBoxView(client, editor_.classList(),
                                  [this] { runCommand(&ClassEditor::loadSelectedClass); });
     // Qt on Linux names a combo box by its text; the caption reaches screen readers as its label.
     caption->setBuddy(classBox_->comboBox());
-    fields_ = new ClassFieldsView(client, editor_.fields);
-    sheet_ = new SkillSheetView(client, editor_.sheet);
+    fields_ = new ClassFieldsView(client, editor_.fields());
+    sheet_ = new SkillSheetView(client, editor_.sheet());
     buildCommandButtons(client);
     orderTabs(client);
 

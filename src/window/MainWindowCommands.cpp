@@ -94,7 +94,7 @@ void MainWindow::editTemplates(TemplateSetIndex set)
     const std::vector<WorkspaceFile> files = templateSetFiles(set);
     editor_.recordFiles(files); // as the editor is about to read them
     // OK asks before writing over a change made elsewhere; Cancel there keeps the editor open.
-    const ClassList& classes = editor_.classList;
+    const ClassList& classes = editor_.classList();
     const Bytes shownClass = classes.hasSelection() ? classes.selectedName() : Bytes();
     if (openTemplateEditor(set, params_, this, shownClass,
                            [this, &files] { return editor_.mayWrite(files); }))

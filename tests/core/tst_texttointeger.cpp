@@ -120,11 +120,11 @@ void TestTextToInteger::sheetRoundTrip()
     DialogParams params;
     FakeUserInterface person;
     ClassEditor editor(params, person);
-    SheetRow& row = editor.sheet[16];
+    SheetRow& row = editor.sheet()[16];
     row = SheetRow{true, iniText, false, maxText, " Juggling "};
 
     editor.copySheetToSkillTable();
-    const RecSkillType& entry = editor.SkillTable[17];
+    const RecSkillType& entry = editor.skillTable()[17];
     QCOMPARE(int(entry.IniSkill), iniSkill);
     QCOMPARE(entry.MaxSkill, maxSkill);
     QVERIFY(entry.IniSelected);

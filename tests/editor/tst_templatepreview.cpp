@@ -78,7 +78,7 @@ Bytes scriptPart(int set, int index)
         std::vector<std::size_t> starts;
         int wanted = 0;
         void write(BytesView bytes) override { script += bytes; }
-        int classCount() override { return editor->classList.count(); }
+        int classCount() override { return editor->classList().count(); }
         void loadClass(int pass, int index, int) override
         {
             starts.push_back(script.size());
@@ -91,7 +91,8 @@ Bytes scriptPart(int set, int index)
     parts.editor = &run.editor;
     parts.wanted = set * 100 + index;
     writeAllClassesScript(
-        parts, {run.editor.ClassGeneral, run.editor.SkillTable, run.editor.CurrentSkill}, parts);
+        parts, {run.editor.classRecord(), run.editor.skillTable(), run.editor.currentSkill()},
+        parts);
     parts.starts.push_back(parts.script.size());
     for (std::size_t i = 1; i + 1 < parts.starts.size(); ++i)
         if (parts.starts[i] == static_cast<std::size_t>(-1))

@@ -43,13 +43,13 @@ void writeThreeClasses(const TempWorkspace& ws)
 
 struct Session : EditorSession
 {
-    Lines fields() const { return Lines(editor.fields.begin(), editor.fields.end()); }
-    Lines names() const { return editor.classList.names(); }
-    int selected() const { return editor.classList.selectedIndex(); }
+    Lines fields() const { return Lines(editor.fields().begin(), editor.fields().end()); }
+    Lines names() const { return editor.classList().names(); }
+    int selected() const { return editor.classList().selectedIndex(); }
     // Row n as "ini check,ini text,max check,max text,name".
     Bytes row(int n) const
     {
-        const SheetRow& r = editor.sheet[size_t(n - 1)];
+        const SheetRow& r = editor.sheet()[size_t(n - 1)];
         return Bytes(r.iniChecked ? "1," : "0,") + r.iniText + (r.maxChecked ? ",1," : ",0,") +
                r.maxText + "," + r.name;
     }
@@ -126,7 +126,7 @@ void TestClassEditor::creationStep()
     QCOMPARE(s.row(3), withFiles ? Bytes("0,0,0,1000,Fireball") : Bytes("0,0,0,1000,"));
     for (int n = 4; n <= SkillCount; ++n)
         QCOMPARE(s.row(n), Bytes("0,0,0,1000,"));
-    QCOMPARE(s.editor.SkillTable[2].SkillName, withFiles ? Bytes("Alchemy") : Bytes());
+    QCOMPARE(s.editor.skillTable()[2].SkillName, withFiles ? Bytes("Alchemy") : Bytes());
 }
 
 void TestClassEditor::firstActivationLoadsFirstClass()
@@ -148,8 +148,8 @@ void TestClassEditor::pickingAnEntryLoadsItAndDropsEdits()
     writeThreeClasses(ws);
     Session s;
     s.start();
-    s.editor.fields[0] = "edited";
-    s.editor.sheet[0] = SheetRow{false, "9", true, "9", "Typed"};
+    s.editor.fields()[0] = "edited";
+    s.editor.sheet()[0] = SheetRow{false, "9", true, "9", "Typed"};
     QVERIFY(s.pick(2));
     QCOMPARE(s.selected(), 2);
     QCOMPARE(s.fields(), RogueFields);
@@ -165,8 +165,8 @@ void TestClassEditor::reloadReplacesEdits()
     Session s;
     s.start();
     s.pick(1);
-    s.editor.fields[6] = "wand";
-    s.editor.sheet[2].maxText = "1";
+    s.editor.fields()[6] = "wand";
+    s.editor.sheet()[2].maxText = "1";
     QVERIFY(s.editor.run(&ClassEditor::reloadClass));
     QCOMPARE(s.selected(), 1);
     QCOMPARE(s.fields(), MageFields);
@@ -214,8 +214,8 @@ void TestClassEditor::reloadOfShortSkillsFileFails()
     QCOMPARE(s.person.log(), QStringList{QStringLiteral("error: Read beyond end of file.")});
     QCOMPARE(s.person.errorCodes, std::vector<int>{100});
     QCOMPARE(s.fields(), MageFields);
-    QCOMPARE(int(s.editor.SkillTable[1].IniSkill), 44); // entry 1 was read
-    QCOMPARE(s.row(1), Bytes("1,15,0,500,Archery"));    // the sheet was not refreshed
+    QCOMPARE(int(s.editor.skillTable()[1].IniSkill), 44); // entry 1 was read
+    QCOMPARE(s.row(1), Bytes("1,15,0,500,Archery"));      // the sheet was not refreshed
 }
 
 void TestClassEditor::reloadOfReadOnlySkillsFile()
@@ -239,9 +239,9 @@ void TestClassEditor::saveWritesAllThreeFiles()
     Session s;
     s.start();
     s.pick(1);
-    s.editor.fields[FieldOther3] = "new cloak";
-    s.editor.sheet[0] = SheetRow{true, "300", false, "-1", "Renamed"};
-    s.editor.sheet[49] = SheetRow{false, "-1", true, "2147483648", ""};
+    s.editor.fields()[FieldOther3] = "new cloak";
+    s.editor.sheet()[0] = SheetRow{true, "300", false, "-1", "Renamed"};
+    s.editor.sheet()[49] = SheetRow{false, "-1", true, "2147483648", ""};
     QVERIFY(s.editor.run(&ClassEditor::saveClass));
 
     QVERIFY(s.person.log().isEmpty());
@@ -256,7 +256,7 @@ void TestClassEditor::saveWritesAllThreeFiles()
     QCOMPARE(ws.read("SkillsName.zek"), names); // names typed are not written by this command
     // The sheet keeps what was typed; the table got the names.
     QCOMPARE(s.row(1), Bytes("1,300,0,-1,Renamed"));
-    QCOMPARE(s.editor.SkillTable[1].SkillName, Bytes("Renamed"));
+    QCOMPARE(s.editor.skillTable()[1].SkillName, Bytes("Renamed"));
     QCOMPARE(s.selected(), 1);
 }
 
@@ -297,8 +297,8 @@ void TestClassEditor::guards()
     writeThreeClasses(ws);
     Session s;
     s.editor.run(&ClassEditor::startUp); // nothing selected
-    s.editor.sheet[4].iniText = "typed";
-    s.editor.fields[0] = "typed";
+    s.editor.sheet()[4].iniText = "typed";
+    s.editor.fields()[0] = "typed";
     const QStringList disk = snapshot(ws);
     s.person.answerConfirm(false);
     const ClassEditor::Command commands[] = {
@@ -311,8 +311,8 @@ void TestClassEditor::guards()
     QCOMPARE(snapshot(ws), disk);
     QCOMPARE(s.names(), (Lines{"bard", "Mage", "Rogue"}));
     QCOMPARE(s.selected(), -1);
-    QCOMPARE(s.editor.sheet[4].iniText, Bytes("typed"));
-    QCOMPARE(s.editor.fields[0], Bytes("typed"));
+    QCOMPARE(s.editor.sheet()[4].iniText, Bytes("typed"));
+    QCOMPARE(s.editor.fields()[0], Bytes("typed"));
 }
 
 void TestClassEditor::addClass()
@@ -322,7 +322,7 @@ void TestClassEditor::addClass()
     Session s;
     s.start();
     s.pick(1);
-    s.editor.sheet[0] = SheetRow{true, "5", true, "5", "Typed"};
+    s.editor.sheet()[0] = SheetRow{true, "5", true, "5", "Typed"};
     s.person.answerPrompt("Cleric");
     QVERIFY(s.editor.run(&ClassEditor::addClass));
 
@@ -362,7 +362,7 @@ void TestClassEditor::addClassCancelledChangesNothing()
     writeThreeClasses(ws);
     Session s;
     s.start();
-    s.editor.sheet[0] = SheetRow{true, "5", true, "5", "Typed"};
+    s.editor.sheet()[0] = SheetRow{true, "5", true, "5", "Typed"};
     s.params.NewClassName = "earlier";
     const QStringList disk = snapshot(ws);
     s.person.cancelPrompt();
@@ -401,7 +401,7 @@ void TestClassEditor::addClassRefusesName()
     QVERIFY(QDir().mkdir(QStringLiteral("sub")));
     Session s;
     s.start();
-    s.editor.sheet[0] = SheetRow{true, "5", true, "5", "Typed"};
+    s.editor.sheet()[0] = SheetRow{true, "5", true, "5", "Typed"};
     const QStringList disk = snapshot(ws);
     s.person.answerPrompt(name);
     QVERIFY(s.editor.run(&ClassEditor::addClass));
@@ -476,7 +476,7 @@ void TestClassEditor::deleteClassWithoutFilesIsSilent()
     QVERIFY(QFile::remove(QStringLiteral("bardSkills.zek")));
     Session s;
     s.editor.run(&ClassEditor::startUp);
-    s.editor.classList.select(0); // picked without loading: it would fail
+    s.editor.classList().select(0); // picked without loading: it would fail
     QVERIFY(s.editor.run(&ClassEditor::deleteClass));
     QVERIFY(s.person.log().isEmpty());
     QCOMPARE(s.names(), (Lines{"Mage", "Rogue"}));
@@ -559,9 +559,9 @@ void TestClassEditor::skillNamesSaveAndLoad()
     writeThreeClasses(ws);
     Session s;
     s.start();
-    s.editor.sheet[1].name = "Brewing";
-    s.editor.sheet[49].name = "Juggling";
-    s.editor.sheet[0].iniText = "300";
+    s.editor.sheet()[1].name = "Brewing";
+    s.editor.sheet()[49].name = "Juggling";
+    s.editor.sheet()[0].iniText = "300";
     QVERIFY(s.editor.run(&ClassEditor::saveSkillNames));
     Lines names(SkillCount);
     names[0] = "Archery";
@@ -572,7 +572,7 @@ void TestClassEditor::skillNamesSaveAndLoad()
     QCOMPARE(s.row(1), Bytes("1,300,0,500,Archery")); // the sheet is not refreshed by saving
 
     // Loading shows the whole table: the unsaved value goes, the table's (300 stored as 44) shows.
-    s.editor.sheet[2] = SheetRow{true, "7", true, "7", "typed"};
+    s.editor.sheet()[2] = SheetRow{true, "7", true, "7", "typed"};
     QVERIFY(s.editor.run(&ClassEditor::loadSkillNames));
     QCOMPARE(s.row(1), Bytes("1,44,0,500,Archery"));
     QCOMPARE(s.row(3), Bytes("0,0,0,1000,Fireball"));

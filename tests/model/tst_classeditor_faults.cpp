@@ -27,10 +27,10 @@ int childMain()
     ClassEditor editor(params, person);
     editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
-    editor.classList.select(1);
+    editor.classList().select(1);
     editor.run(&ClassEditor::loadSelectedClass);
-    editor.fields[FieldOther1] = "new staff";
-    editor.sheet[0].maxChecked = true;
+    editor.fields()[FieldOther1] = "new staff";
+    editor.sheet()[0].maxChecked = true;
     editor.run(&ClassEditor::saveClass);
     for (const QString& line : person.log())
         std::printf("%s\n", line.toUtf8().constData());

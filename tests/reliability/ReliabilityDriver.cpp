@@ -110,10 +110,10 @@ struct Session : EditorSessionWith<ScriptedPerson>
 // Two distinct contents for the kill test, large enough that a save takes several writes.
 void editVariant(ClassEditor& editor, char variant)
 {
-    editor.fields[FieldOther1] = std::string(1, variant) + "-other";
-    editor.fields[FieldOther3] = std::string(150000, variant);
+    editor.fields()[FieldOther1] = std::string(1, variant) + "-other";
+    editor.fields()[FieldOther3] = std::string(150000, variant);
     for (int n = 0; n < SkillCount; ++n) {
-        SheetRow& row = editor.sheet[static_cast<size_t>(n)];
+        SheetRow& row = editor.sheet()[static_cast<size_t>(n)];
         row.maxChecked = variant == 'A';
         row.maxText = variant == 'A' ? "111" : "222";
         row.name = std::string(n == 0 ? 100000 : 20, variant);
@@ -122,10 +122,10 @@ void editVariant(ClassEditor& editor, char variant)
 
 void editClass(ClassEditor& editor)
 {
-    editor.fields[FieldOther1] = "edited";
-    editor.fields[FieldOther3] = std::string(70000, 'x'); // more than one write
-    editor.sheet[2].maxText = "777";
-    editor.sheet[2].maxChecked = !editor.sheet[2].maxChecked;
+    editor.fields()[FieldOther1] = "edited";
+    editor.fields()[FieldOther3] = std::string(70000, 'x'); // more than one write
+    editor.sheet()[2].maxText = "777";
+    editor.sheet()[2].maxChecked = !editor.sheet()[2].maxChecked;
 }
 
 // The template editor on the SKILLCLASS set: its three boxes loaded as the dialog is created,
@@ -202,8 +202,8 @@ std::map<std::string, Job> jobs()
           click(&ClassEditor::saveClass)}},
         {"save-skill-names",
          {[](Session& s) {
-              s.editor.sheet[0].name = "Renamed skill";
-              s.editor.sheet[49].name = "";
+              s.editor.sheet()[0].name = "Renamed skill";
+              s.editor.sheet()[49].name = "";
           },
           click(&ClassEditor::saveSkillNames)}},
         {"add-class", {none, click(&ClassEditor::addClass)}},

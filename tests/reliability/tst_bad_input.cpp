@@ -103,6 +103,11 @@ void BadInput::hostileFile_data()
     const QStringList denied{"File access denied."};
     const QStringList beyondEnd{"Read beyond end of file."};
     const QStringList invalid{"Invalid filename."};
+    const auto afterCtrlZ = [](const char* file) {
+        return QStringList{QStringLiteral("message: ") + QLatin1String(file) +
+                           " holds text after a Ctrl-Z byte. That text is not read, and saving "
+                           "the file keeps it after the file's own lines."};
+    };
 
     // The class list: opened in place at start-up; each entry then names files.
     QTest::newRow("class list missing")
@@ -124,8 +129,8 @@ void BadInput::hostileFile_data()
     QTest::newRow("class list CR only")
         << "Classi.zek" << bytes << QByteArray("Archer\rMage\rWarrior\r") << none << 3;
     QTest::newRow("class list Ctrl-Z inside")
-        << "Classi.zek" << bytes << QByteArray("Archer\r\nMa\x1Age\r\nWarrior\r\n") << notFound
-        << 2;
+        << "Classi.zek" << bytes << QByteArray("Archer\r\nMa\x1Age\r\nWarrior\r\n")
+        << afterCtrlZ("Classi.zek") + notFound << 2;
     QTest::newRow("class list NUL in name")
         << "Classi.zek" << bytes << QByteArray("Archer\r\nMa\0ge\r\nWarrior\r\n", 23) << invalid
         << 3;
@@ -150,7 +155,8 @@ void BadInput::hostileFile_data()
     QTest::newRow("skill names CR only")
         << "SkillsName.zek" << bytes << QByteArray("a\rb\rc\r") << none << 3;
     QTest::newRow("skill names Ctrl-Z inside")
-        << "SkillsName.zek" << bytes << QByteArray("a\r\nb\x1A\r\nc\r\n") << none << 3;
+        << "SkillsName.zek" << bytes << QByteArray("a\r\nb\x1A\r\nc\r\n")
+        << afterCtrlZ("SkillsName.zek") << 3;
     QTest::newRow("skill names NUL and high bytes")
         << "SkillsName.zek" << bytes << QByteArray("a\0b\r\n", 5) + allHighBytes() << none << 3;
 
@@ -263,7 +269,7 @@ void BadInput::hostileFile()
     ClassEditor editor(params, person);
     editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
-    const int listed = editor.classList.count();
+    const int listed = editor.classList().count();
     const int boxesBeforeScript = person.shown.size();
     editor.run(&ClassEditor::scriptAllClasses);
     const bool scriptFailed = person.shown.size() > boxesBeforeScript;
@@ -311,7 +317,7 @@ void BadInput::typedNameOutsideWindows1252()
     QCOMPARE(person.typedName, Bytes("Mage?"));
     editor.run(&ClassEditor::addClass);
     QCOMPARE(person.shown, QStringList{"message: Invalid Class name"});
-    QCOMPARE(editor.classList.count(), 3);
+    QCOMPARE(editor.classList().count(), 3);
     QVERIFY(workspace::take() == before);
     QDir::setCurrent(back);
 }

@@ -57,11 +57,11 @@ void runCommand(const QString& command, ClassEditor& editor)
     editor.run(&ClassEditor::startUp);
     editor.run(&ClassEditor::selectFirstClass);
     if (command == "save-skill-names") {
-        for (SheetRow& row : editor.sheet)
+        for (SheetRow& row : editor.sheet())
             row.name = std::string(300, 'n');
         editor.run(&ClassEditor::saveSkillNames);
     } else if (command == "save-class") {
-        editor.fields[FieldOther3] = std::string(24000, 'o');
+        editor.fields()[FieldOther3] = std::string(24000, 'o');
         editor.run(&ClassEditor::saveClass);
     } else {
         editor.run(&ClassEditor::scriptAllClasses);

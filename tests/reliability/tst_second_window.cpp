@@ -78,7 +78,7 @@ QStringList openWindow(int expectedBoxes, QStringList* fieldWhenShown)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {"<not shown>"};
-    if (!QTest::qWaitFor([&] { return window.model().classList.selectedIndex() == 0; }))
+    if (!QTest::qWaitFor([&] { return window.model().classList().selectedIndex() == 0; }))
         return {"<no class loaded>"};
     if (person.unexpected() != 0)
         return {"<unexpected box>"};

@@ -55,11 +55,11 @@ void TestScriptAllClasses::workedExample()
     QCOMPARE(s.person.progressPasses, (std::vector<int>{0, 0, 1, 1, 2, 2}));
 
     // The last class stays selected and shown; the records hold the last class and entry.
-    QCOMPARE(s.editor.classList.selectedIndex(), 1);
-    QCOMPARE(s.editor.fields[FieldClassNumber], Bytes("2"));
-    QCOMPARE(s.editor.ClassGeneral.ClassName, Bytes("Ranger"));
-    QCOMPARE(s.editor.ClassGeneral.fields[FieldMaxDex], Bytes("110"));
-    QCOMPARE(s.editor.CurrentSkill.SkillName, Bytes("Levitation"));
+    QCOMPARE(s.editor.classList().selectedIndex(), 1);
+    QCOMPARE(s.editor.fields()[FieldClassNumber], Bytes("2"));
+    QCOMPARE(s.editor.classRecord().ClassName, Bytes("Ranger"));
+    QCOMPARE(s.editor.classRecord().fields[FieldMaxDex], Bytes("110"));
+    QCOMPARE(s.editor.currentSkill().SkillName, Bytes("Levitation"));
 
     // A second run over unchanged files writes the same bytes again.
     QVERIFY(s.script());
@@ -111,13 +111,13 @@ void TestScriptAllClasses::unsavedEditsAreNotUsed()
     TempWorkspace ws;
     const Bytes expected = writeMageRangerExample(ws);
     Session s;
-    s.editor.fields[FieldClassNumber] = "999";
-    s.editor.sheet[2] = SheetRow{true, "1", false, "1", "Typed"};
-    s.editor.sheet[3] = SheetRow{false, "1", true, "1", "Typed too"};
+    s.editor.fields()[FieldClassNumber] = "999";
+    s.editor.sheet()[2] = SheetRow{true, "1", false, "1", "Typed"};
+    s.editor.sheet()[3] = SheetRow{false, "1", true, "1", "Typed too"};
     QVERIFY(s.script());
     QCOMPARE(ws.read("roravad_tmp.txt"), expected);
-    QCOMPARE(s.editor.sheet[2].name, Bytes("Fireball"));
-    QVERIFY(s.editor.sheet[2].maxChecked == false); // Ranger's values, from its file
+    QCOMPARE(s.editor.sheet()[2].name, Bytes("Fireball"));
+    QVERIFY(s.editor.sheet()[2].maxChecked == false); // Ranger's values, from its file
 }
 
 void TestScriptAllClasses::failureStopsTheRun_data()
@@ -168,9 +168,9 @@ void TestScriptAllClasses::failureStopsTheRun()
     QCOMPARE(ws.entries(), before); // no temporary file left behind
     if (breakage != QLatin1String("folder"))
         QCOMPARE(ws.read("roravad_tmp.txt"), OldOutput);
-    QCOMPARE(s.editor.classList.selectedIndex(), selected);
+    QCOMPARE(s.editor.classList().selectedIndex(), selected);
     if (breakage == QLatin1String("Rogue")) // the failed reload left Ranger's fields
-        QCOMPARE(s.editor.fields[FieldClassNumber], Bytes("2"));
+        QCOMPARE(s.editor.fields()[FieldClassNumber], Bytes("2"));
 }
 
 void TestScriptAllClasses::missingSkillsFileRepeatsPreviousValues()
@@ -197,7 +197,7 @@ void TestScriptAllClasses::emptyClassListGivesEmptyOutput()
     QCOMPARE(ws.read("roravad_tmp.txt"), Bytes());
     QCOMPARE(s.person.log(), ViewerOnly);
     QCOMPARE(s.person.viewerContent, std::vector<Bytes>{Bytes()});
-    QCOMPARE(s.editor.classList.selectedIndex(), -1);
+    QCOMPARE(s.editor.classList().selectedIndex(), -1);
 }
 
 // The skill keys in a part 1 template yield the entry repeated last, by whichever class, pass or

@@ -21,7 +21,7 @@ template <class Person> struct EditorSessionWith
     // The user picks an entry of the class box.
     bool pick(int index)
     {
-        editor.classList.select(index);
+        editor.classList().select(index);
         return editor.run(&ClassEditor::loadSelectedClass);
     }
 };

@@ -48,6 +48,7 @@ public:
     std::vector<int> errorCodes;      // ErrorCode of every error box, in order
     std::vector<Bytes> viewerContent; // the bytes of ViewerFile when each viewer opened
     std::vector<int> progressPasses;  // pass of every progress report, in order
+    int heldChangesReadyCalls = 0;    // times the model said a held-back change may be offered
 
     void showMessage(const Bytes& text) override;
     void showIoError(const EInOutError& error) override;
@@ -57,6 +58,7 @@ public:
     void scriptProgress(int pass, int classIndex, int classCount) override;
     bool askReload(const Bytes& question) override;
     bool askOverwrite(const Bytes& question) override;
+    void heldChangesReady() override { ++heldChangesReadyCalls; }
 
 private:
     struct Answer

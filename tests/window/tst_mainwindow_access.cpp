@@ -126,7 +126,7 @@ void TestMainWindowAccess::startWindow()
     window_ = std::make_unique<MainWindow>(*params_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QTRY_COMPARE(window_->model().classList.selectedIndex(), 0);
+    QTRY_COMPARE(window_->model().classList().selectedIndex(), 0);
 }
 
 void TestMainWindowAccess::namesAsReadBesideTheControl_data()
@@ -297,7 +297,7 @@ void TestMainWindowAccess::wheelSwitchesClassOnlyWithTheFocus()
     };
     notch();
     QCOMPARE(box->currentIndex(), 0);
-    QCOMPARE(window_->model().classList.selectedIndex(), 0);
+    QCOMPARE(window_->model().classList().selectedIndex(), 0);
     QCOMPARE(field->text(), QStringLiteral("unsaved"));
     QVERIFY(field->hasFocus()); // the wheel does not take the focus either
 
@@ -305,7 +305,7 @@ void TestMainWindowAccess::wheelSwitchesClassOnlyWithTheFocus()
     QTRY_VERIFY(box->hasFocus());
     notch();
     QCOMPARE(box->currentIndex(), 1);
-    QCOMPARE(window_->model().classList.selectedIndex(), 1);
+    QCOMPARE(window_->model().classList().selectedIndex(), 1);
     QCOMPARE(control<QLineEdit>("EClassNumber")->text(), QStringLiteral("Mage"));
 }
 
@@ -315,21 +315,21 @@ void TestMainWindowAccess::refusesWhatWindows1252CannotHold_data()
     QTest::addColumn<ModelText>("model");
     QTest::newRow("class field") << "EClassNumber"
                                  << ModelText([](const ClassEditor& e) -> const Bytes& {
-                                        return e.fields[FieldClassNumber];
+                                        return e.fields()[FieldClassNumber];
                                     });
     QTest::newRow("free field") << "EOther2" << ModelText([](const ClassEditor& e) -> const Bytes& {
-        return e.fields[FieldOther2];
+        return e.fields()[FieldOther2];
     });
     QTest::newRow("skill name") << "ESkillName7"
                                 << ModelText([](const ClassEditor& e) -> const Bytes& {
-                                       return e.sheet[6].name;
+                                       return e.sheet()[6].name;
                                    });
     QTest::newRow("skill name, right block")
         << "ESkillName50"
-        << ModelText([](const ClassEditor& e) -> const Bytes& { return e.sheet[49].name; });
+        << ModelText([](const ClassEditor& e) -> const Bytes& { return e.sheet()[49].name; });
     QTest::newRow("MaxSkill value")
         << "EMaxSkill3"
-        << ModelText([](const ClassEditor& e) -> const Bytes& { return e.sheet[2].maxText; });
+        << ModelText([](const ClassEditor& e) -> const Bytes& { return e.sheet()[2].maxText; });
 }
 
 void TestMainWindowAccess::refusesWhatWindows1252CannotHold()

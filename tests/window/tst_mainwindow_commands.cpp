@@ -257,7 +257,7 @@ void TestMainWindowCommands::firstActivationHappensOnce()
 
     QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("77"));
     QCOMPARE(edit("EOther1")->text(), QStringLiteral("Staff"));
-    QCOMPARE(window_->model().fields[FieldClassNumber], Bytes("77"));
+    QCOMPARE(window_->model().fields()[FieldClassNumber], Bytes("77"));
 }
 
 void TestMainWindowCommands::finishScript()
@@ -540,7 +540,7 @@ void TestMainWindowCommands::pickingAClassLoadsIt()
     classBox()->setFocus();
     QTest::keyClick(classBox(), Qt::Key_Down);
     QCOMPARE(classBox()->currentIndex(), 1);
-    QCOMPARE(window_->model().classList.selectedIndex(), 1);
+    QCOMPARE(window_->model().classList().selectedIndex(), 1);
     QCOMPARE(edit("EClassNumber")->text(), QStringLiteral("1"));
     QCOMPARE(edit("EOther1")->text(), QStringLiteral("Sword"));
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("222"));
@@ -558,7 +558,7 @@ void TestMainWindowCommands::editingTheClassBoxReloadsTheSelectedClass()
     typed->selectAll();
     QTest::keyClicks(typed, "zz");
     QCOMPARE(typed->text(), QStringLiteral("zz"));
-    QCOMPARE(window_->model().classList.selectedIndex(), 0);
+    QCOMPARE(window_->model().classList().selectedIndex(), 0);
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
 }

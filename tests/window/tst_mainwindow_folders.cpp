@@ -73,6 +73,7 @@ private slots:
     void fileReplacedByRenameIsOfferedForReload();
     void touchWithoutChangeAsksNothing();
     void templateEditorAsksBeforeWritingOverAChange();
+    void aChangeHeldBackByAnEditIsAskedOnceTheEditIsDropped();
 
 private:
     void startWindow(bool folderInCaption = false);
@@ -269,6 +270,30 @@ void TestMainWindowFolders::touchWithoutChangeAsksNothing()
     // Well past the time a change takes to be asked about.
     QTest::qWait(1500);
     QCOMPARE(person_->seen(), QStringList());
+}
+
+// The class list changes while the class shown has an edit: nothing is asked then; picking
+// another class drops the edit, and the change is asked about without another file event.
+void TestMainWindowFolders::aChangeHeldBackByAnEditIsAskedOnceTheEditIsDropped()
+{
+    ws_->write("Classi.zek", fixture::crlf({"Bard", "Mage"}));
+    ws_->write("MageGeneral.zek", generalFile("mage"));
+    startWindow();
+    QTest::keyClicks(field("EOther1"), "x");
+    QCOMPARE(field("EOther1")->text(), QStringLiteral("xhome"));
+    replaceByRename(*ws_, "Classi.zek", fixture::crlf({"Bard", "Mage", "Zed"}));
+    QTest::qWait(1500); // well past the time a change takes to be asked about
+    QCOMPARE(person_->seen(), QStringList());
+
+    QString text;
+    person_->then(step::answer(QMessageBox::AcceptRole, &text));
+    auto* box = window_->findChild<QComboBox*>(QStringLiteral("CBoxClassi"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTRY_COMPARE(field("EOther1")->text(), QStringLiteral("mage"));
+    QTRY_COMPARE_WITH_TIMEOUT(person_->stepsLeft(), 0, 5000);
+    QCOMPARE(text, QStringLiteral("Classi.zek changed on disk. Reload it?"));
+    QTRY_COMPARE(classBoxEntries(), (QStringList{"Bard", "Mage", "Zed"}));
 }
 
 // OK in the template editor over a file changed since it opened: Cancel keeps the editor open

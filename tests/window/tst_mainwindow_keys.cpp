@@ -88,7 +88,7 @@ void TestMainWindowKeys::startWindow()
     window_ = std::make_unique<MainWindow>(*params_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    QTRY_COMPARE(window_->model().classList.selectedIndex(), 0);
+    QTRY_COMPARE(window_->model().classList().selectedIndex(), 0);
 }
 
 QLineEdit* TestMainWindowKeys::focusedField()
@@ -258,12 +258,12 @@ void TestMainWindowKeys::deletingByKeyboardLeavesTheFocusOnTheClassBox()
     remove->setFocus();
     QTRY_VERIFY(remove->hasFocus());
     QTest::keyClick(remove, Qt::Key_Space);
-    QTRY_COMPARE(window_->model().classList.count(), 2);
+    QTRY_COMPARE(window_->model().classList().count(), 2);
     auto* box = control<QComboBox>("CBoxClassi");
     QTRY_VERIFY(box->hasFocus());
     // A second Space lands in the class box, not on the command.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(window_->model().classList.count(), 2);
+    QCOMPARE(window_->model().classList().count(), 2);
     QVERIFY(!ws_->exists("BardGeneral.zek"));
     QVERIFY(ws_->exists("MageGeneral.zek"));
 }

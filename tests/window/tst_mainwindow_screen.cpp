@@ -67,7 +67,7 @@ void TestMainWindowScreen::firstActivation()
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.model().classList.selectedIndex(), 0);
+    QTRY_COMPARE(window.model().classList().selectedIndex(), 0);
     QCOMPARE(person.unexpected(), 0);
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("EClassNumber"))->text(), "12");
 

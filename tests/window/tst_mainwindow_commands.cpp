@@ -9,6 +9,7 @@
 #include "window/GuiUserInterface.h"
 #include "window/MainWindow.h"
 #include "window/ScriptProgress.h"
+#include "window/TypingWatch.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -304,7 +305,8 @@ void TestMainWindowCommands::enterPressesScript()
 void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
 {
     QWidget window;
-    GuiUserInterface ui(&window, [] {});
+    TypingWatch typing;
+    GuiUserInterface ui(&window, typing, [] {});
     ui.prepareViewer();
     QList<TextViewer*> made = window.findChildren<TextViewer*>();
     QCOMPARE(made.size(), 1);

@@ -30,8 +30,6 @@ public:
     // The window became active: what changed while it was not, or waited for edits to be saved
     // or dropped, is looked at.
     void windowActivated();
-    // Some of the files shown are looked at by the clock, for want of a watch.
-    bool polling() const { return poll_.isActive(); }
 
     static constexpr int GatherMs = 250;
     static constexpr int RetryMs = 500;

@@ -86,6 +86,7 @@ private slots:
     void openFolderWithEditsAsksFirst_data();
     void openFolderWithEditsAsksFirst();
     void openRecentGoesBack();
+    void folderNamedWithAnyByteReopensFromOpenRecent_data();
     void folderNamedWithAnyByteReopensFromOpenRecent();
     void deadRecentFolderIsOfferedForRemoval_data();
     void deadRecentFolderIsOfferedForRemoval();
@@ -341,20 +342,33 @@ void TestMainWindowFolders::openRecentGoesBack()
     QCOMPARE(recentfolders::load().value(0), bytesOf(home));
 }
 
-// A name that is no UTF-8 survives the settings file: the recent entry is the folder's bytes.
+// A name that is no UTF-8 survives the settings file: the recent entry is the folder's bytes,
+// and so is one with the characters the settings and the menu treat specially.
+void TestMainWindowFolders::folderNamedWithAnyByteReopensFromOpenRecent_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown"); // in the caption and, '&' doubled, in the menu
+    QTest::newRow("byte 0xE9") << QByteArray("\xE9t\xE9 classes") << "\u00e9t\u00e9 classes";
+    QTest::newRow("percent, ampersand, comma")
+        << QByteArray("50%25 & more, %zz") << "50%25 & more, %zz";
+}
+
 void TestMainWindowFolders::folderNamedWithAnyByteReopensFromOpenRecent()
 {
-    const QByteArray latin1 = bytesOf(QDir(other_->path()).canonicalPath()) + "/\xE9t\xE9 classes";
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QByteArray latin1 = bytesOf(QDir(other_->path()).canonicalPath()) + '/' + name;
     writeServer(latin1, "Cleric", "latin-1 server");
     QCOMPARE(workspacefolder::enter(latin1.toStdString()), std::string());
     startWindow(true);
-    QVERIFY2(window_->windowTitle().endsWith(QStringLiteral("/\u00e9t\u00e9 classes")),
+    QVERIFY2(window_->windowTitle().endsWith(QLatin1Char('/') + shown),
              qPrintable(window_->windowTitle()));
     window_->openFolder(bytesOf(ws_->path()));
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Bard")});
 
     QCOMPARE(recentfolders::load().value(1), latin1);
-    QVERIFY(recentMenuItems().value(1).endsWith(QStringLiteral("/\u00e9t\u00e9 classes")));
+    QVERIFY(recentMenuItems().value(1).endsWith(
+        QLatin1Char('/') + QString(shown).replace(QLatin1Char('&'), QLatin1String("&&"))));
     recentMenu()->actions().at(1)->trigger();
     QCOMPARE(currentFolder(), latin1);
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Cleric")});

@@ -23,6 +23,8 @@ int TypingWatch::msUntilQuiet() const
 bool TypingWatch::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::InputMethod) // text an input method composed from keys it kept
+        lastKeyMs_ = clock_.elapsed();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     // A key that goes up the chain of parents passes here once for each; a swallowed one goes

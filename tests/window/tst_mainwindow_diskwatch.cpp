@@ -10,6 +10,7 @@
 #include "window/TypingWatch.h"
 
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -60,6 +61,7 @@ private slots:
     void init();
     void cleanup();
 
+    void questionWaitsForAPauseInTyping_data();
     void questionWaitsForAPauseInTyping();
     void keysOfARunOfTypingNeverAnswerTheQuestion_data();
     void keysOfARunOfTypingNeverAnswerTheQuestion();
@@ -115,9 +117,18 @@ void TestMainWindowDiskWatch::startWindow()
 }
 
 // Moving through a field, a key every 150 ms for two seconds, while a change lands: the question
-// (due a quarter of a second after the change) comes only a second after the last key.
+// (due a quarter of a second after the change) comes only a second after the last key. An input
+// method that keeps the keys to itself while it composes counts as typing too.
+void TestMainWindowDiskWatch::questionWaitsForAPauseInTyping_data()
+{
+    QTest::addColumn<bool>("composing");
+    QTest::newRow("arrow keys") << false;
+    QTest::newRow("an input method composing") << true;
+}
+
 void TestMainWindowDiskWatch::questionWaitsForAPauseInTyping()
 {
+    QFETCH(bool, composing);
     startWindow();
     QLineEdit* other1 = field("EOther1");
     other1->setFocus();
@@ -130,7 +141,12 @@ void TestMainWindowDiskWatch::questionWaitsForAPauseInTyping()
     });
     replaceByRename(*ws_, "BardGeneral.zek", generalFile("theirs"));
     for (int i = 0; i < 14; ++i) {
-        QTest::keyClick(other1, i % 2 ? Qt::Key_Left : Qt::Key_Right);
+        if (composing) {
+            QInputMethodEvent preedit(i < 13 ? QStringLiteral("k") : QString(), {});
+            QApplication::sendEvent(other1, &preedit);
+        } else {
+            QTest::keyClick(other1, i % 2 ? Qt::Key_Left : Qt::Key_Right);
+        }
         sinceLastKey.start();
         QTest::qWait(150);
         QCOMPARE(person_->seen(), QStringList());

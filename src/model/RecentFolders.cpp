@@ -1,6 +1,7 @@
 #include "RecentFolders.h"
 
 #include <QSettings>
+#include <QStringList>
 
 namespace recentfolders {
 
@@ -19,22 +20,56 @@ public:
     }
 };
 
+// Settings hold text, and a path's bytes need not be UTF-8: each is kept percent-encoded, with
+// the printable ASCII characters but '%' left as they are, so the file still reads as paths.
+const QByteArray& keptAsTheyAre()
+{
+    static const QByteArray printable = [] {
+        QByteArray bytes;
+        for (char c = ' '; c <= '~'; ++c) {
+            if (c != '%')
+                bytes += c;
+        }
+        return bytes;
+    }();
+    return printable;
+}
+
+void save(const QByteArrayList& folders)
+{
+    QStringList entries;
+    for (const QByteArray& folder : folders.mid(0, Kept))
+        entries << QString::fromLatin1(folder.toPercentEncoding(keptAsTheyAre()));
+    Settings().setValue(QLatin1String(Key), entries);
+}
+
 } // namespace
 
-QStringList load()
+QByteArrayList load()
 {
-    QStringList folders = Settings().value(QLatin1String(Key)).toStringList();
-    folders.removeAll(QString());
-    folders.removeDuplicates();
+    QByteArrayList folders;
+    for (const QString& entry : Settings().value(QLatin1String(Key)).toStringList()) {
+        // An entry written before paths were kept as bytes is its UTF-8 text, without escapes.
+        const QByteArray folder = QByteArray::fromPercentEncoding(entry.toUtf8());
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    }
     return folders.mid(0, Kept);
 }
 
-void add(const QString& folder)
+void add(const QByteArray& folder)
 {
-    QStringList folders = load();
+    QByteArrayList folders = load();
     folders.removeAll(folder);
     folders.prepend(folder);
-    Settings().setValue(QLatin1String(Key), folders.mid(0, Kept));
+    save(folders);
+}
+
+void remove(const QByteArray& folder)
+{
+    QByteArrayList folders = load();
+    folders.removeAll(folder);
+    save(folders);
 }
 
 void clear()

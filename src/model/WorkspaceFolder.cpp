@@ -25,11 +25,4 @@ std::string currentPath()
     return failure ? std::string() : here.native();
 }
 
-std::string currentName()
-{
-    const std::filesystem::path here(currentPath());
-    const std::string name = here.filename().native();
-    return name.empty() ? here.native() : name;
-}
-
 } // namespace workspacefolder

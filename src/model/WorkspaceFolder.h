@@ -9,8 +9,6 @@ namespace workspacefolder {
 // Makes `path` the current folder; the system's reason when it cannot be entered, else empty.
 std::string enter(const std::string& path);
 
-// The folder's own name, for a window caption ("/srv/eu-1" gives "eu-1", "/" gives "/").
-std::string currentName();
 // The absolute path of the current folder; empty when it cannot be named.
 std::string currentPath();
 

@@ -1,21 +1,29 @@
 #include "DiskWatch.h"
 
+#include "TypingWatch.h"
+#include "dialogs/MessageBoxes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
-DiskWatch::DiskWatch(QWidget* window, std::function<QStringList()> files,
+#include <algorithm>
+
+DiskWatch::DiskWatch(QWidget* window, TypingWatch& typing, std::function<QStringList()> files,
                      std::function<void()> look)
-    : QObject(window), window_(window), files_(std::move(files)), look_(std::move(look))
+    : QObject(window), window_(window), typing_(typing), files_(std::move(files)),
+      look_(std::move(look))
 {
     gather_.setSingleShot(true);
+    poll_.setInterval(PollMs);
     connect(&gather_, &QTimer::timeout, this, &DiskWatch::lookWhenFree);
+    connect(&poll_, &QTimer::timeout, this, &DiskWatch::changed);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DiskWatch::changed);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DiskWatch::changed);
 }
 
-void DiskWatch::rearm()
+QStringList DiskWatch::wantedPaths() const
 {
     QStringList wanted{QDir::currentPath()};
     for (const QString& name : files_()) {
@@ -23,7 +31,13 @@ void DiskWatch::rearm()
         if (QFileInfo::exists(path))
             wanted << path;
     }
-    QStringList watched = watcher_.files() + watcher_.directories();
+    return wanted;
+}
+
+void DiskWatch::rearm()
+{
+    const QStringList wanted = wantedPaths();
+    const QStringList watched = watcher_.files() + watcher_.directories();
     QStringList gone;
     for (const QString& path : watched) {
         if (!wanted.contains(path))
@@ -33,23 +47,43 @@ void DiskWatch::rearm()
         watcher_.removePaths(gone);
     QStringList added;
     for (const QString& path : wanted) {
-        if (!watched.contains(path))
+        if (!watched.contains(path) && !unwatchable_.contains(path))
             added << path;
     }
-    if (!added.isEmpty())
-        watcher_.addPaths(added);
+    watch(added);
+    const bool poll = std::any_of(wanted.begin(), wanted.end(), [this](const QString& path) {
+        return unwatchable_.contains(path);
+    });
+    if (poll && !poll_.isActive())
+        poll_.start();
+    else if (!poll)
+        poll_.stop();
+}
+
+void DiskWatch::watch(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    bool refused = false;
+    for (const QString& path : watcher_.addPaths(paths)) {
+        // One that went in the meantime is no refusal: the folder's watch sees it come back.
+        if (QFileInfo::exists(path)) {
+            unwatchable_.insert(path);
+            refused = true;
+        }
+    }
+    if (refused && !pollingTold_)
+        changed(); // the person hears of it when the window is free
 }
 
 void DiskWatch::changed()
 {
-    pending_ = true;
     gather_.start(GatherMs);
 }
 
 void DiskWatch::windowActivated()
 {
-    if (pending_)
-        gather_.start(GatherMs);
+    changed();
 }
 
 bool DiskWatch::windowFree() const
@@ -66,9 +100,27 @@ void DiskWatch::lookWhenFree()
             gather_.start(RetryMs);
         return;
     }
-    pending_ = false;
+    if (const int wait = typing_.msUntilQuiet(); wait > 0) {
+        gather_.start(wait);
+        return;
+    }
     looking_ = true;
+    tellAboutPollingOnce();
     look_();
     looking_ = false;
     rearm(); // a file replaced by a rename is a new file to watch
+}
+
+void DiskWatch::tellAboutPollingOnce()
+{
+    if (pollingTold_ || !poll_.isActive())
+        return;
+    pollingTold_ = true;
+    const TypingWatch::Guard guard(typing_);
+    showInformationBox(window_,
+                       QStringLiteral("The system gave no file watch for some of the files "
+                                      "shown (its limit, fs.inotify.max_user_watches, "
+                                      "may be reached): changes other programs make to "
+                                      "them are looked for every %1 seconds instead.")
+                           .arg(PollMs / 1000));
 }

@@ -1,6 +1,7 @@
 #include "GuiUserInterface.h"
 
 #include "ClassNamePrompt.h"
+#include "TypingWatch.h"
 #include "core/Cp1252.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
@@ -8,8 +9,9 @@
 
 #include <QApplication>
 
-GuiUserInterface::GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog)
-    : parent_(parent), beforeDialog_(std::move(beforeDialog)), progress_(parent)
+GuiUserInterface::GuiUserInterface(QWidget* parent, TypingWatch& typing,
+                                   std::function<void()> beforeDialog)
+    : parent_(parent), typing_(typing), beforeDialog_(std::move(beforeDialog)), progress_(parent)
 {
 }
 
@@ -66,6 +68,7 @@ void GuiUserInterface::heldChangesReady()
 bool GuiUserInterface::askReload(const Bytes& question)
 {
     prepareDialog();
+    const TypingWatch::Guard guard(typing_);
     return askReloadQuestion(parent_, cp1252::toUnicode(question));
 }
 
@@ -74,6 +77,7 @@ bool GuiUserInterface::askOverwrite(const Bytes& question)
     prepareDialog();
     // Over the dialog that is saving (the template editor), if one is.
     QWidget* modal = QApplication::activeModalWidget();
+    const TypingWatch::Guard guard(typing_);
     return askOverwriteQuestion(modal ? modal : parent_, cp1252::toUnicode(question));
 }
 

@@ -8,6 +8,7 @@
 
 class QWidget;
 class TextViewer;
+class TypingWatch;
 
 // The editor model's questions answered with the program's real dialogs. Before any dialog opens
 // the window is brought up to date with the model (`beforeDialog`), so the person sees what the
@@ -15,7 +16,8 @@ class TextViewer;
 class GuiUserInterface : public UserInterface
 {
 public:
-    GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog);
+    // The questions about files changed on disk are kept from the keys of a run of typing.
+    GuiUserInterface(QWidget* parent, TypingWatch& typing, std::function<void()> beforeDialog);
     ~GuiUserInterface() override;
 
     void showMessage(const Bytes& text) override;
@@ -39,6 +41,7 @@ private:
     void prepareDialog();
 
     QWidget* parent_;
+    TypingWatch& typing_;
     std::function<void()> beforeDialog_;
     std::function<void()> offerHeldChanges_;
     ScriptProgress progress_;

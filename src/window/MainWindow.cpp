@@ -1,5 +1,4 @@
 #include "MainWindow.h"
-#include "core/AppInfo.h"
 
 #include "ClassBoxView.h"
 #include "ClassFieldsView.h"
@@ -34,7 +33,7 @@ QString resolutionWarning(const QSize& screen)
 
 MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     : params_(params), folderLock_(std::make_unique<FolderLock>(".")),
-      folderInCaption_(folderInCaption), ui_(this, [this] { showModelState(); }),
+      folderInCaption_(folderInCaption), ui_(this, typing_, [this] { showModelState(); }),
       editor_(params, ui_)
 {
     setUpFrame();
@@ -59,7 +58,7 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
 
     editor_.trackDiskChanges();
     diskWatch_ = new DiskWatch(
-        this, [this] { return watchedFiles(); },
+        this, typing_, [this] { return watchedFiles(); },
         [this] { runCommand(&ClassEditor::checkDiskChanges); });
     // Asked as any other change is, once the window is free to ask.
     ui_.onHeldChangesReady([this] { diskWatch_->lookAgain(); });
@@ -72,18 +71,12 @@ void MainWindow::startInCurrentFolder()
     updateCaption();
     const std::string here = workspacefolder::currentPath();
     if (!here.empty())
-        recentfolders::add(QFile::decodeName(QByteArray::fromStdString(here)));
+        recentfolders::add(QByteArray::fromStdString(here));
     runCommand(&ClassEditor::startUp);
 }
 
-void MainWindow::openFolder(const QString& folder)
+void MainWindow::startAfresh()
 {
-    const std::string failure = workspacefolder::enter(QFile::encodeName(folder).toStdString());
-    if (!failure.empty()) {
-        showPlainMessage(this, QStringLiteral("Cannot open the folder %1: %2")
-                                   .arg(folder, QString::fromLocal8Bit(failure.c_str())));
-        return;
-    }
     folderLock_.reset(); // first, or reopening the same folder would find it held
     folderLock_ = std::make_unique<FolderLock>(".");
     folderInCaption_ = true;
@@ -91,16 +84,6 @@ void MainWindow::openFolder(const QString& folder)
     startInCurrentFolder();
     warnIfFolderInUse();
     runCommand(&ClassEditor::selectFirstClass);
-}
-
-void MainWindow::updateCaption()
-{
-    QString caption = QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION);
-    if (folderInCaption_) {
-        const std::string name = workspacefolder::currentName();
-        caption += QStringLiteral(" \u2014 ") + QFile::decodeName(QByteArray::fromStdString(name));
-    }
-    setWindowTitle(caption);
 }
 
 void MainWindow::warnIfFolderInUse()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiUserInterface.h"
+#include "TypingWatch.h"
 #include "core/FolderLock.h"
 #include "model/ClassEditor.h"
 #include "script/TemplateSets.h"
@@ -38,10 +39,11 @@ public:
     // Brings every control up to the model's state; only what differs is set.
     void showModelState();
 
-    // File › Open Folder… and Open Recent: a fresh start in `folder`, as if the program had
-    // been started there (the screen is not checked again). A folder that cannot be entered is
-    // reported and the window stays where it was.
-    void openFolder(const QString& folder);
+    // File › Open Folder… and Open Recent (`recent`): a fresh start in `folder` (its path's
+    // bytes), as if the program had been started there (the screen is not checked again), once
+    // the person has agreed to drop the edits on screen, if any. A folder that cannot be entered
+    // is reported and the window stays where it was; a recent one is offered for removal.
+    void openFolder(const QByteArray& folder, bool recent = false);
 
 protected:
     bool event(QEvent* event) override;
@@ -58,6 +60,7 @@ private:
     void chooseFolder();
     void updateCaption();
     void startInCurrentFolder();
+    void startAfresh();
     void warnIfFolderInUse();
     void editTemplates(TemplateSetIndex set);
     void showHelp(const char* guide);
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<FolderLock> folderLock_;
     bool folderInCaption_ = false;
     QMenu* recentMenu_ = nullptr;
+    TypingWatch typing_;
     GuiUserInterface ui_;
     ClassEditor editor_;
     // The views and the controls belong to the client widget, which goes before the model.

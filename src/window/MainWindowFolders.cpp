@@ -1,10 +1,36 @@
-// File › Open Folder… and Open Recent of the editor window.
+// File › Open Folder… and Open Recent of the editor window, and the caption that names the folder.
 #include "MainWindow.h"
+#include "ShownFolder.h"
+#include "core/AppInfo.h"
+#include "dialogs/MessageBoxes.h"
 #include "model/RecentFolders.h"
+#include "model/WorkspaceFolder.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Enough of the folder's path to tell two windows apart: srvA/classes from srvB/classes.
+constexpr int NamesInCaption = 3;
+
+// A question whose default, and Escape, is the second answer: the one that loses nothing.
+bool askFirstOrKeep(QWidget* parent, const QString& text, const QString& first,
+                    const QString& second)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace
 
 void MainWindow::buildFolderItems(QMenu* file)
 {
@@ -23,11 +49,11 @@ void MainWindow::buildFolderItems(QMenu* file)
 void MainWindow::fillRecentMenu()
 {
     recentMenu_->clear();
-    const QStringList folders = recentfolders::load();
-    for (const QString& folder : folders) {
-        QString text = QDir::toNativeSeparators(folder);
+    const QByteArrayList folders = recentfolders::load();
+    for (const QByteArray& folder : folders) {
+        QString text = shownFolder(folder);
         QAction* item = recentMenu_->addAction(text.replace(QLatin1Char('&'), QLatin1String("&&")));
-        connect(item, &QAction::triggered, this, [this, folder] { openFolder(folder); });
+        connect(item, &QAction::triggered, this, [this, folder] { openFolder(folder, true); });
     }
     recentMenu_->setEnabled(!folders.isEmpty());
 }
@@ -40,5 +66,39 @@ void MainWindow::chooseFolder()
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openFolder(dialog.selectedFiles().constFirst());
+    openFolder(QFile::encodeName(dialog.selectedFiles().constFirst()));
+}
+
+void MainWindow::openFolder(const QByteArray& folder, bool recent)
+{
+    // A fresh start drops what is on screen, so it asks first, unlike picking another class.
+    if (!editor_.shownClassUnchanged() &&
+        !askFirstOrKeep(this,
+                        QStringLiteral("The edits on screen (class fields, skill sheet or skill "
+                                       "names) are not saved. Open %1 and drop them?")
+                            .arg(shownFolder(folder)),
+                        QStringLiteral("Open"), QStringLiteral("Cancel")))
+        return;
+    const std::string failure = workspacefolder::enter(folder.toStdString());
+    if (failure.empty()) {
+        startAfresh();
+        return;
+    }
+    const QString text = QStringLiteral("Cannot open the folder %1: %2")
+                             .arg(shownFolder(folder), QString::fromLocal8Bit(failure.c_str()));
+    if (!recent)
+        showPlainMessage(this, text);
+    else if (askFirstOrKeep(this, text + QStringLiteral("\n\nRemove it from Open Recent?"),
+                            QStringLiteral("Remove"), QStringLiteral("Keep")))
+        recentfolders::remove(folder);
+}
+
+void MainWindow::updateCaption()
+{
+    QString caption = QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION);
+    const std::string here = workspacefolder::currentPath();
+    if (folderInCaption_ && !here.empty())
+        caption += QStringLiteral(" \u2014 ") +
+                   shownFolder(QByteArray::fromStdString(here), NamesInCaption);
+    setWindowTitle(caption);
 }

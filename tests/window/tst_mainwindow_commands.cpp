@@ -11,6 +11,7 @@
 #include "window/GuiUserInterface.h"
 #include "window/MainWindow.h"
 #include "window/ScriptProgress.h"
+#include "window/TypingWatch.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -306,7 +307,8 @@ void TestMainWindowCommands::enterPressesScript()
 void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
 {
     QWidget window;
-    GuiUserInterface ui(&window, [] {});
+    TypingWatch typing;
+    GuiUserInterface ui(&window, typing, [] {});
     ui.prepareViewer();
     QList<TextViewer*> made = window.findChildren<TextViewer*>();
     QCOMPARE(made.size(), 1);

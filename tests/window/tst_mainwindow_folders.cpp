@@ -27,6 +27,7 @@
 #include "textbox/MemoBox.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -36,16 +37,28 @@ Bytes generalFile(const Bytes& other1)
     return fixture::crlf({"1", "0", "0", "50", "80", "75", other1, "", "", "7"});
 }
 
-// A folder of its own with one class whose Other1 names the folder.
-void writeServer(const QString& folder, const Bytes& className, const Bytes& other1)
+// A folder of its own (its path's bytes, made when missing) with one class whose Other1 names
+// the folder.
+void writeServer(const QByteArray& folder, const Bytes& className, const Bytes& other1)
 {
+    ::mkdir(folder.constData(), 0700);
     const auto put = [&folder](const std::string& name, const Bytes& bytes) {
-        QFile file(QDir(folder).filePath(QString::fromStdString(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+        std::ofstream file(folder.toStdString() + '/' + name, std::ios::binary);
+        file << bytes;
+        QVERIFY(file.good());
     };
     put("Classi.zek", fixture::crlf({className}));
     put(className + "General.zek", generalFile(other1));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray currentFolder()
+{
+    return QByteArray::fromStdString(workspacefolder::currentPath());
 }
 
 // Another program's save: a new file renamed over the old one.
@@ -67,8 +80,16 @@ private slots:
     void cleanup();
 
     void folderOfTheCommandLineIsOpenedAndNamed();
+    void captionNamesEnoughOfThePath_data();
+    void captionNamesEnoughOfThePath();
     void openFolderStartsAfreshThere();
+    void openFolderWithEditsAsksFirst_data();
+    void openFolderWithEditsAsksFirst();
     void openRecentGoesBack();
+    void folderNamedWithAnyByteReopensFromOpenRecent_data();
+    void folderNamedWithAnyByteReopensFromOpenRecent();
+    void deadRecentFolderIsOfferedForRemoval_data();
+    void deadRecentFolderIsOfferedForRemoval();
     void folderThatCannotBeEnteredIsReported();
     void fileReplacedByRenameIsOfferedForReload();
     void touchWithoutChangeAsksNothing();
@@ -82,6 +103,8 @@ private:
         return window_->findChild<QLineEdit*>(QLatin1String(name));
     }
     QStringList classBoxEntries() const;
+    QMenu* recentMenu() const;
+    QStringList recentMenuItems() const;
     QAction* action(const char* name) const
     {
         return window_->findChild<QAction*>(QLatin1String(name));
@@ -106,8 +129,8 @@ void TestMainWindowFolders::init()
     ws_ = std::make_unique<TempWorkspace>();
     other_ = std::make_unique<QTemporaryDir>();
     QVERIFY(ws_->isValid() && other_->isValid());
-    writeServer(ws_->path(), "Bard", "home");
-    writeServer(other_->path(), "Mage", "second server");
+    writeServer(bytesOf(ws_->path()), "Bard", "home");
+    writeServer(bytesOf(other_->path()), "Mage", "second server");
     person_ = std::make_unique<ModalDriver>();
 }
 
@@ -136,6 +159,21 @@ void TestMainWindowFolders::startWindow(bool folderInCaption)
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
+QMenu* TestMainWindowFolders::recentMenu() const
+{
+    auto* recent = window_->findChild<QMenu*>(QStringLiteral("OpenRecent1"));
+    emit recent->aboutToShow();
+    return recent;
+}
+
+QStringList TestMainWindowFolders::recentMenuItems() const
+{
+    QStringList shown;
+    for (QAction* item : recentMenu()->actions())
+        shown << item->text();
+    return shown;
+}
+
 QStringList TestMainWindowFolders::classBoxEntries() const
 {
     auto* box = window_->findChild<QComboBox*>(QStringLiteral("CBoxClassi"));
@@ -152,12 +190,62 @@ void TestMainWindowFolders::folderOfTheCommandLineIsOpenedAndNamed()
     const QStringList before = ws_->entries();
     QCOMPARE(workspacefolder::enter(other_->path().toStdString()), std::string());
     startWindow(true);
-    QCOMPARE(window_->windowTitle(),
-             QStringLiteral("Skillwright 1.1 \u2014 ") + QDir(other_->path()).dirName());
+    const QString title = window_->windowTitle();
+    QVERIFY2(title.startsWith(QStringLiteral("Skillwright 1.1 \u2014 ")) &&
+                 title.endsWith(QLatin1Char('/') + QDir(other_->path()).dirName()),
+             qPrintable(title));
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Mage")});
     QCOMPARE(field("EOther1")->text(), QStringLiteral("second server"));
     QCOMPARE(ws_->entries(), before); // nothing written where the program was started
-    QCOMPARE(recentfolders::load().value(0), QDir(other_->path()).canonicalPath());
+    QCOMPARE(recentfolders::load().value(0), bytesOf(QDir(other_->path()).canonicalPath()));
+}
+
+// Under a home folder of the test's own: `folder` is made there (its bytes), or outside it with
+// `outside`, and the caption ends with `shown`; "<root>" stands for the temporary root's name.
+void TestMainWindowFolders::captionNamesEnoughOfThePath_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("outside");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first server") << QByteArray("srvA/classes") << false << "~/srvA/classes";
+    QTest::newRow("second server") << QByteArray("srvB/classes") << false << "~/srvB/classes";
+    QTest::newRow("home itself") << QByteArray() << false << "~";
+    QTest::newRow("deep: the last three names")
+        << QByteArray("games/eu/srvA/classes") << false << "\u2026/eu/srvA/classes";
+    QTest::newRow("outside home") << QByteArray("srvA/classes") << true
+                                  << "\u2026/<root>/srvA/classes";
+    QTest::newRow("byte 0xE9, no UTF-8")
+        << QByteArray("\xE9t\xE9 classes") << false << "~/\u00e9t\u00e9 classes";
+    QTest::newRow("UTF-8") << QByteArray("zo\xC3\xAB") << false << "~/zo\u00eb";
+    QTest::newRow("line break and escape") << QByteArray("a\nb\x1b") << false << "~/a\\nb\\x1b";
+}
+
+void TestMainWindowFolders::captionNamesEnoughOfThePath()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, outside);
+    QFETCH(QString, shown);
+    const QTemporaryDir root;
+    const QByteArray rootPath = bytesOf(QDir(root.path()).canonicalPath());
+    const QByteArray home = rootPath + "/home";
+    QVERIFY(::mkdir(home.constData(), 0700) == 0);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home);
+    QByteArray path = outside ? rootPath : home;
+    for (const QByteArray& name : folder.split('/')) {
+        if (!name.isEmpty()) {
+            path += '/' + name;
+            ::mkdir(path.constData(), 0700);
+        }
+    }
+    writeServer(path, "Bard", "home");
+    QCOMPARE(workspacefolder::enter(path.toStdString()), std::string());
+    startWindow(true);
+    const QString title = window_->windowTitle();
+    window_.reset(); // the lock goes before the folder
+    qputenv("HOME", oldHome);
+    shown.replace(QStringLiteral("<root>"), QDir(root.path()).dirName());
+    QCOMPARE(title, QStringLiteral("Skillwright 1.1 \u2014 ") + shown);
 }
 
 void TestMainWindowFolders::openFolderStartsAfreshThere()
@@ -165,7 +253,6 @@ void TestMainWindowFolders::openFolderStartsAfreshThere()
     startWindow();
     QCOMPARE(window_->windowTitle(), QStringLiteral("Skillwright 1.1")); // no folder given
     QCOMPARE(field("EOther1")->text(), QStringLiteral("home"));
-    QTest::keyClicks(field("EOther1"), "unsaved"); // dropped, as by any load
     QCOMPARE(action("OpenFolder1")->shortcut(), QKeySequence(QKeySequence::Open));
 
     const QString target = other_->path();
@@ -183,35 +270,144 @@ void TestMainWindowFolders::openFolderStartsAfreshThere()
     QTRY_COMPARE(person_->stepsLeft(), 0);
 
     QCOMPARE(QDir::currentPath(), QDir(target).canonicalPath());
-    QCOMPARE(window_->windowTitle(),
-             QStringLiteral("Skillwright 1.1 \u2014 ") + QDir(target).dirName());
+    QVERIFY(window_->windowTitle().endsWith(QLatin1Char('/') + QDir(target).dirName()));
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Mage")});
     QCOMPARE(field("EOther1")->text(), QStringLiteral("second server"));
-    QCOMPARE(ws_->read("BardGeneral.zek"), generalFile("home")); // the edit was not saved
     // The lock went with the window: the old folder is free, the new one held.
     QVERIFY(!FolderLock(ws_->path().toStdString()).heldElsewhere());
     QVERIFY(FolderLock(target.toStdString()).heldElsewhere());
 }
 
+// Unsaved edits on screen: Open Folder… and Open Recent ask before the fresh start drops them;
+// Cancel (the default) keeps the window as it was, edits and all.
+void TestMainWindowFolders::openFolderWithEditsAsksFirst_data()
+{
+    QTest::addColumn<bool>("recent");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Open Folder, Cancel") << false << false;
+    QTest::newRow("Open Folder, Open") << false << true;
+    QTest::newRow("Open Recent, Cancel") << true << false;
+    QTest::newRow("Open Recent, Open") << true << true;
+}
+
+void TestMainWindowFolders::openFolderWithEditsAsksFirst()
+{
+    QFETCH(bool, recent);
+    QFETCH(bool, open);
+    recentfolders::add(bytesOf(QDir(other_->path()).canonicalPath()));
+    startWindow();
+    QTest::keyClick(field("EOther1"), Qt::Key_End);
+    QTest::keyClicks(field("EOther1"), " unsaved");
+    QString question;
+    if (!recent) {
+        const QString target = other_->path();
+        person_->then([target](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    }
+    person_->then(
+        step::answer(open ? QMessageBox::AcceptRole : QMessageBox::RejectRole, &question));
+    if (recent)
+        recentMenu()->actions().at(1)->trigger();
+    else
+        action("OpenFolder1")->trigger();
+    QTRY_COMPARE(person_->stepsLeft(), 0);
+
+    QVERIFY2(question.startsWith(QStringLiteral("The edits on screen (class fields, skill sheet or "
+                                                "skill names) are not saved. Open ")) &&
+                 question.endsWith(QStringLiteral(" and drop them?")),
+             qPrintable(question));
+    QCOMPARE(classBoxEntries(),
+             QStringList{open ? QStringLiteral("Mage") : QStringLiteral("Bard")});
+    QCOMPARE(field("EOther1")->text(),
+             open ? QStringLiteral("second server") : QStringLiteral("home unsaved"));
+    QCOMPARE(QDir::currentPath(), QDir(open ? other_->path() : ws_->path()).canonicalPath());
+    QCOMPARE(ws_->read("BardGeneral.zek"), generalFile("home")); // never saved, either way
+}
+
 void TestMainWindowFolders::openRecentGoesBack()
 {
     startWindow();
-    window_->openFolder(other_->path());
+    window_->openFolder(bytesOf(other_->path()));
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Mage")});
 
-    auto* recent = window_->findChild<QMenu*>(QStringLiteral("OpenRecent1"));
-    QVERIFY(recent);
-    emit recent->aboutToShow();
-    QStringList shown;
-    for (QAction* item : recent->actions())
-        shown << item->text();
     const QString home = QDir(ws_->path()).canonicalPath();
-    QCOMPARE(shown, (QStringList{QDir(other_->path()).canonicalPath(), home}));
-    recent->actions().at(1)->trigger();
+    QCOMPARE(recentMenuItems(), (QStringList{QDir(other_->path()).canonicalPath(), home}));
+    recentMenu()->actions().at(1)->trigger();
     QCOMPARE(QDir::currentPath(), home);
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Bard")});
     QCOMPARE(field("EOther1")->text(), QStringLiteral("home"));
-    QCOMPARE(recentfolders::load().value(0), home);
+    QCOMPARE(recentfolders::load().value(0), bytesOf(home));
+}
+
+// A name that is no UTF-8 survives the settings file: the recent entry is the folder's bytes,
+// and so is one with the characters the settings and the menu treat specially.
+void TestMainWindowFolders::folderNamedWithAnyByteReopensFromOpenRecent_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown"); // in the caption and, '&' doubled, in the menu
+    QTest::newRow("byte 0xE9") << QByteArray("\xE9t\xE9 classes") << "\u00e9t\u00e9 classes";
+    QTest::newRow("percent, ampersand, comma")
+        << QByteArray("50%25 & more, %zz") << "50%25 & more, %zz";
+}
+
+void TestMainWindowFolders::folderNamedWithAnyByteReopensFromOpenRecent()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QByteArray latin1 = bytesOf(QDir(other_->path()).canonicalPath()) + '/' + name;
+    writeServer(latin1, "Cleric", "latin-1 server");
+    QCOMPARE(workspacefolder::enter(latin1.toStdString()), std::string());
+    startWindow(true);
+    QVERIFY2(window_->windowTitle().endsWith(QLatin1Char('/') + shown),
+             qPrintable(window_->windowTitle()));
+    window_->openFolder(bytesOf(ws_->path()));
+    QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Bard")});
+
+    QCOMPARE(recentfolders::load().value(1), latin1);
+    QVERIFY(recentMenuItems().value(1).endsWith(
+        QLatin1Char('/') + QString(shown).replace(QLatin1Char('&'), QLatin1String("&&"))));
+    recentMenu()->actions().at(1)->trigger();
+    QCOMPARE(currentFolder(), latin1);
+    QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Cleric")});
+    QCOMPARE(field("EOther1")->text(), QStringLiteral("latin-1 server"));
+    QCOMPARE(recentfolders::load().value(0), latin1);
+}
+
+// A recent folder deleted since: picking it says why it cannot be opened and offers to take it
+// off the menu; Keep (the default) leaves it there. The window stays where it was.
+void TestMainWindowFolders::deadRecentFolderIsOfferedForRemoval_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("Remove") << true;
+    QTest::newRow("Keep") << false;
+}
+
+void TestMainWindowFolders::deadRecentFolderIsOfferedForRemoval()
+{
+    QFETCH(bool, remove);
+    const QByteArray dead = bytesOf(QDir(other_->path()).canonicalPath()) + "/gone";
+    writeServer(dead, "Mage", "deleted server");
+    recentfolders::add(dead);
+    QVERIFY(QDir(QFile::decodeName(dead)).removeRecursively());
+    startWindow();
+    QCOMPARE(recentfolders::load(),
+             (QByteArrayList{bytesOf(QDir(ws_->path()).canonicalPath()), dead}));
+
+    QString text;
+    person_->then(step::answer(remove ? QMessageBox::AcceptRole : QMessageBox::RejectRole, &text));
+    recentMenu()->actions().at(1)->trigger();
+    QTRY_COMPARE(person_->stepsLeft(), 0);
+    QCOMPARE(text, QStringLiteral("Cannot open the folder %1: No such file or directory\n\n"
+                                  "Remove it from Open Recent?")
+                       .arg(QFile::decodeName(dead)));
+    QCOMPARE(recentfolders::load().contains(dead), !remove);
+    QCOMPARE(recentMenuItems().size(), remove ? 1 : 2);
+    QCOMPARE(QDir::currentPath(), QDir(ws_->path()).canonicalPath());
+    QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Bard")});
 }
 
 void TestMainWindowFolders::folderThatCannotBeEnteredIsReported()
@@ -220,7 +416,7 @@ void TestMainWindowFolders::folderThatCannotBeEnteredIsReported()
     const QString missing = other_->filePath(QStringLiteral("no such folder"));
     QString text;
     person_->then(step::answer(QMessageBox::AcceptRole, &text));
-    window_->openFolder(missing);
+    window_->openFolder(bytesOf(missing));
     QTRY_COMPARE(person_->stepsLeft(), 0);
     QVERIFY2(text.contains(missing) && text.contains(QStringLiteral("No such file")),
              qPrintable(text));

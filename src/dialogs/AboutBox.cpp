@@ -103,6 +103,8 @@ void AboutBox::createControls()
     BitBtn1->setGeometry(240, 312, 75, 49);
     BitBtn1->setIconSize(QSize(32, 32));
     BitBtn1->setDefault(true);
+    // The caption stays as drawn, so speech input can say what it sees; this says what it does.
+    BitBtn1->setAccessibleDescription(QStringLiteral("Closes the about box"));
     connect(BitBtn1, &QPushButton::clicked, this, &AboutBox::closeBox);
 }
 

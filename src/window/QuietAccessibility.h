@@ -9,7 +9,7 @@ class QWidget;
 // states, selections) stays off the accessibility bus: loading a class rewrites some 160
 // controls, and a screen reader drops a burst of that size whole. Focus changes and windows
 // coming and going still pass. When the last one goes, a class box that now shows another class
-// says so once, as one change of its value.
+// says so once, as it does when a key picks another class.
 class QuietAccessibility
 {
 public:
@@ -20,6 +20,8 @@ public:
     QuietAccessibility& operator=(const QuietAccessibility&) = delete;
 
 private:
+    void announceClassChange() const;
+
     QComboBox* classBox_;
     QString shownBefore_;
     int indexBefore_;

@@ -78,8 +78,8 @@ QuietAccessibility::~QuietAccessibility()
         return;
     QAccessible::installUpdateHandler(platformHandler);
     quietWindow = nullptr;
-    const bool changed =
-        classBox_->currentIndex() != indexBefore_ || classBox_->currentText() != shownBefore_;
+    const bool changed = announceAlways_ || classBox_->currentIndex() != indexBefore_ ||
+                         classBox_->currentText() != shownBefore_;
     if (changed && QAccessible::isActive())
         announceClassChange();
 }

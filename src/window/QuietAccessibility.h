@@ -16,6 +16,9 @@ public:
     QuietAccessibility(QWidget* window, QComboBox* classBox);
     ~QuietAccessibility();
 
+    // Says which class is shown when the last one goes even if it is the class shown before.
+    void announceAlways() { announceAlways_ = true; }
+
     QuietAccessibility(const QuietAccessibility&) = delete;
     QuietAccessibility& operator=(const QuietAccessibility&) = delete;
 
@@ -25,4 +28,5 @@ private:
     QComboBox* classBox_;
     QString shownBefore_;
     int indexBefore_;
+    bool announceAlways_ = false;
 };

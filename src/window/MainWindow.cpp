@@ -82,9 +82,18 @@ void MainWindow::openFolder(const QString& folder)
                                    .arg(folder, QString::fromLocal8Bit(failure.c_str())));
         return;
     }
-    // One announcement for the whole change of folder, of the class it opens on.
-    QuietAccessibility quiet(this, classBox_->comboBox());
-    quiet.announceAlways();
+    {
+        // One announcement for the whole change of folder, of the class it opens on.
+        QuietAccessibility quiet(this, classBox_->comboBox());
+        quiet.announceAlways();
+        startInFolder();
+    }
+    // As at start-up, the class box has the focus: a screen reader says the class it shows.
+    classBox_->comboBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::startInFolder()
+{
     folderLock_.reset(); // first, or reopening the same folder would find it held
     folderLock_ = std::make_unique<FolderLock>(".");
     folderInCaption_ = true;

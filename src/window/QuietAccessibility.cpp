@@ -96,4 +96,12 @@ void QuietAccessibility::announceClassChange() const
     }
     QAccessibleValueChangeEvent value(classBox_, classBox_->currentText());
     QAccessible::updateAccessibility(&value);
+    // Orca speaks a text change only when a key it knows to move or edit text caused it, and
+    // takes the value change of a combo box for a repeat; from a command key (Alt+D) it would say
+    // nothing. The box's focus, told again, it reads as it reads any control reached: its name
+    // and the class it shows.
+    if (classBox_->hasFocus()) {
+        QAccessibleEvent focus(classBox_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }

@@ -195,8 +195,11 @@ void TestMainWindowFolders::openFolderStartsAfreshThere()
 void TestMainWindowFolders::openRecentGoesBack()
 {
     startWindow();
+    field("EOther1")->setFocus();
     window_->openFolder(other_->path());
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Mage")});
+    // Another folder starts in the class box, as the program does, heard as a class change.
+    QTRY_VERIFY(window_->findChild<QComboBox*>(QStringLiteral("CBoxClassi"))->hasFocus());
 
     auto* recent = window_->findChild<QMenu*>(QStringLiteral("OpenRecent1"));
     QVERIFY(recent);

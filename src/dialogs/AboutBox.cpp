@@ -103,6 +103,8 @@ void AboutBox::createControls()
     okButton_->setGeometry(240, 312, 75, 49);
     okButton_->setIconSize(QSize(32, 32));
     okButton_->setDefault(true);
+    // The caption stays as drawn, so speech input can say what it sees; this says what it does.
+    okButton_->setAccessibleDescription(QStringLiteral("Closes the about box"));
     connect(okButton_, &QPushButton::clicked, this, &AboutBox::closeBox);
 }
 

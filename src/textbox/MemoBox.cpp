@@ -2,6 +2,7 @@
 
 #include "ComposeWarmUp.h"
 
+#include "FocusFrame.h"
 #include "MemoAccessible.h"
 #include "MemoHighlighter.h"
 
@@ -448,6 +449,12 @@ bool MemoBox::event(QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::Paint) { // the frame; the text is the viewport's
+        const bool handled = QAbstractScrollArea::event(event);
+        if (hasFocus())
+            drawFocusFrame(*this);
+        return handled;
+    }
     return QAbstractScrollArea::event(event);
 }
 
@@ -876,6 +883,7 @@ void MemoBox::popUpContextMenu(const QPoint& at)
 void MemoBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    update(); // the focus frame
     restartBlink();
 }
 
@@ -884,6 +892,7 @@ void MemoBox::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     blink_.stop();
     blinkOn_ = false;
+    update(); // the focus frame
     viewport()->update();
 }
 

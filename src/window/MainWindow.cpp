@@ -77,6 +77,18 @@ void MainWindow::startInCurrentFolder()
 
 void MainWindow::startAfresh()
 {
+    {
+        // One announcement for the whole change of folder, of the class it opens on.
+        QuietAccessibility quiet(this, classBox_->comboBox());
+        quiet.announceAlways();
+        startInFolder();
+    }
+    // As at start-up, the class box has the focus: a screen reader says the class it shows.
+    classBox_->comboBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::startInFolder()
+{
     folderLock_.reset(); // first, or reopening the same folder would find it held
     folderLock_ = std::make_unique<FolderLock>(".");
     folderInCaption_ = true;
@@ -148,10 +160,31 @@ void MainWindow::showModelState()
     sheet_->show();
 }
 
+namespace {
+
+// What the class shown holds, the skill names shared by all classes left out.
+Bytes shownValues(const ClassEditor& editor)
+{
+    Bytes values;
+    for (const Bytes& field : editor.fields())
+        values += field + '\n';
+    for (const SheetRow& row : editor.sheet())
+        values += Bytes(row.iniChecked ? "1" : "0") + row.iniText + '\n' +
+                  (row.maxChecked ? "1" : "0") + row.maxText + '\n';
+    return values;
+}
+
+} // namespace
+
 void MainWindow::runCommand(ClassEditor::Command command)
 {
-    const QuietAccessibility quiet(this, classBox_->comboBox());
+    QuietAccessibility quiet(this, classBox_->comboBox());
+    const Bytes valuesBefore = shownValues(editor_);
     editor_.run(command);
+    // The same class read again from its files (a reload, another folder) is heard as a class
+    // change too; a class picked in the box has been heard already, from the box.
+    if (command != &ClassEditor::loadSelectedClass && shownValues(editor_) != valuesBefore)
+        quiet.announceAlways();
     ui_.commandEnded();
     showModelState();
     if (diskWatch_)

@@ -68,6 +68,8 @@ private:
 
     void onFirstActivation();
     void runCommand(ClassEditor::Command command);
+    // A fresh start in the folder just entered: its lock, its class list, its first class.
+    void startInFolder();
 
     DialogParams& params_;
     // Held while this window edits its working folder; moves with the window to another folder.

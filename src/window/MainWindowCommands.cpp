@@ -12,25 +12,43 @@
 #include <QMenuBar>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
+
+// Where the focus goes after a command that changes the class list.
+enum class FocusAfter
+{
+    Stays,
+    // The button that deleted a class must not keep the focus: one more Space would delete the
+    // next class, unasked.
+    ClassBox,
+    // In the class box the class now shown is heard, as after any class change.
+    ClassBoxIfItChanged,
+};
 
 struct ButtonPlace
 {
     const char* name;
     const char* caption;
     int left, top, width, height;
-    ClassEditor::Command command; // null for the dialogs' buttons
+    ClassEditor::Command command;
+    FocusAfter focus = FocusAfter::Stays;
 };
 
 // Each caption's underlined letter is unique in the window, the menu bar's F and H included, and
 // leaves N to the class box's label; the captions read as they always did.
 constexpr ButtonPlace ModelButtons[] = {
-    {"BBAddAClass", "&Add a Class", 72, 16, 67, 25, &ClassEditor::addClass},
-    {"BBDeleteClass", "&Delete Class", 144, 16, 75, 25, &ClassEditor::deleteClass},
+    {"BBAddAClass", "&Add a Class", 72, 16, 67, 25, &ClassEditor::addClass,
+     FocusAfter::ClassBoxIfItChanged},
+    {"BBDeleteClass", "&Delete Class", 144, 16, 75, 25, &ClassEditor::deleteClass,
+     FocusAfter::ClassBox},
     {"BBCaricaNomiSkills", "&Load skill names", 16, 264, 89, 25, &ClassEditor::loadSkillNames},
     {"BBSalvaNomiSkills", "Sa&ve skill names", 104, 264, 91, 25, &ClassEditor::saveSkillNames},
     {"BBReloadThisClass", "&Reload this class", 16, 296, 89, 25, &ClassEditor::reloadClass},
     {"BBSaveThisClass", "&Save this class", 104, 296, 89, 25, &ClassEditor::saveClass},
+    // The focus stays: Orca 43 stops speaking when the focus is moved into the emptied box just
+    // as the question hands it back (reached by Tab, the empty box is read as any other).
     {"BBDeleteAll", "D&elete All", 8, 400, 81, 49, &ClassEditor::deleteAllClasses},
 };
 
@@ -56,13 +74,17 @@ void MainWindow::buildCommandButtons(QWidget* client)
         QPushButton* button = place::button(client, QLatin1String(b.name), QLatin1String(b.caption),
                                             b.left, b.top, b.width, b.height);
         const ClassEditor::Command command = b.command;
-        connect(button, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        const FocusAfter focus = b.focus;
+        connect(button, &QPushButton::clicked, this, [this, command, focus] {
+            const ClassList& classes = editor_.classList();
+            const auto before = std::make_pair(classes.count(), classes.selectedIndex());
+            runCommand(command);
+            const bool changed = std::make_pair(classes.count(), classes.selectedIndex()) != before;
+            if (focus == FocusAfter::ClassBox ||
+                (focus == FocusAfter::ClassBoxIfItChanged && changed))
+                classBox_->comboBox()->setFocus(Qt::OtherFocusReason);
+        });
     }
-    // The button that deleted a class must not keep the focus: one more Space would delete the
-    // next class, unasked.
-    auto* deleteClass = client->findChild<QPushButton*>(QStringLiteral("BBDeleteClass"));
-    connect(deleteClass, &QPushButton::clicked, this,
-            [this] { classBox_->comboBox()->setFocus(Qt::OtherFocusReason); });
     auto* deleteAll = client->findChild<QPushButton*>(QStringLiteral("BBDeleteAll"));
     deleteAll->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
 

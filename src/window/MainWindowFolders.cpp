@@ -72,7 +72,7 @@ void MainWindow::chooseFolder()
 void MainWindow::openFolder(const QByteArray& folder, bool recent)
 {
     // A fresh start drops what is on screen, so it asks first, unlike picking another class.
-    if (!editor_.shownClassUnchanged() &&
+    if ((!editor_.shownClassUnchanged() || !editor_.skillNamesUnchanged()) &&
         !askFirstOrKeep(this,
                         QStringLiteral("The edits on screen (class fields, skill sheet or skill "
                                        "names) are not saved. Open %1 and drop them?")

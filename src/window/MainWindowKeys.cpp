@@ -1,5 +1,6 @@
 // The keys that reach the window's commands without the mouse, beside the captions' mnemonics.
 #include "MainWindow.h"
+#include "SkillSheetView.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -15,6 +16,10 @@ void MainWindow::addShortcuts()
         if (!top.isEmpty())
             menuBar()->setActiveAction(top.first());
     });
+    // The sheet begins 12 Tabs past the class fields; Alt+1 goes to row 1 at once.
+    auto* sheet = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), this);
+    connect(sheet, &QShortcut::activated, this,
+            [this] { sheet_->firstControl()->setFocus(Qt::TabFocusReason); });
     // Exit gets no key: it ends the program without saving or asking.
     auto* save = new QShortcut(QKeySequence::Save, this);
     auto* saveButton = findChild<QPushButton*>(QStringLiteral("BBSaveThisClass"));

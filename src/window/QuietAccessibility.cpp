@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -77,10 +78,30 @@ QuietAccessibility::~QuietAccessibility()
         return;
     QAccessible::installUpdateHandler(platformHandler);
     quietWindow = nullptr;
-    const bool changed =
-        classBox_->currentIndex() != indexBefore_ || classBox_->currentText() != shownBefore_;
-    if (changed && QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(classBox_, classBox_->currentText());
-        QAccessible::updateAccessibility(&event);
+    const bool changed = announceAlways_ || classBox_->currentIndex() != indexBefore_ ||
+                         classBox_->currentText() != shownBefore_;
+    if (changed && QAccessible::isActive())
+        announceClassChange();
+}
+
+// What Qt itself says when a key picks another class: the box's field replaces its text, then the
+// box reports its new value. A screen reader speaks the class from the field's text change (the
+// value change alone it takes for a repeat of what it already said), so a class changed by a
+// command (a delete, an add, a reload) is heard as one picked with Down is.
+void QuietAccessibility::announceClassChange() const
+{
+    if (QLineEdit* field = classBox_->lineEdit()) {
+        QAccessibleTextUpdateEvent text(field, 0, shownBefore_, field->text());
+        QAccessible::updateAccessibility(&text);
+    }
+    QAccessibleValueChangeEvent value(classBox_, classBox_->currentText());
+    QAccessible::updateAccessibility(&value);
+    // Orca speaks a text change only when a key it knows to move or edit text caused it, and
+    // takes the value change of a combo box for a repeat; from a command key (Alt+D) it would say
+    // nothing. The box's focus, told again, it reads as it reads any control reached: its name
+    // and the class it shows.
+    if (classBox_->hasFocus()) {
+        QAccessibleEvent focus(classBox_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
     }
 }

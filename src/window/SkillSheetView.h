@@ -27,6 +27,8 @@ public:
     void show();
     // The controls row by row, each row from left to right.
     QList<QWidget*> tabOrder() const;
+    // Row 1's IniSkill box, where the sheet begins.
+    QWidget* firstControl() const;
 
 private:
     struct Row
@@ -40,7 +42,10 @@ private:
 
     void addHeadings(QWidget* parent);
     Row makeRow(QWidget* parent, int n);
-    void connectRow(const Row& row, SheetRow& model);
+    void connectRow(const Row& row, int n, SheetRow& model);
+    // The row's four value controls named after its skill, as the screen reader says them.
+    static void nameControls(const Row& row, int n, const QString& skill);
+    QList<QList<QWidget*>> grid() const;
 
     SkillSheet& model_;
     std::array<Row, SkillCount> rows_{};

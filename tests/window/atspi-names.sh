@@ -37,6 +37,9 @@ trap 'rm -rf "$work"' EXIT
 printf 'Bard\r\nMage\r\nRogue\r\n' >"$work/Classi.zek"
 printf '1\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/BardGeneral.zek"
 printf '2\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/MageGeneral.zek"
+# Skill names for rows 1 and 7, the other 48 empty.
+{ printf 'Swordplay\r\n'; for _ in 2 3 4 5 6; do printf '\r\n'; done; printf 'Herbalism\r\n'
+  for _ in $(seq 8 50); do printf '\r\n'; done; } >"$work/SkillsName.zek"
 printf 'Welcome to the help\r\nPress OK to close.\r\n' >"$work/enhelp.txt"
 printf '3\r\n0\r\n0\r\n100\r\n100\r\n100\r\n\r\n\r\n\r\n0\r\n' >"$work/RogueGeneral.zek"
 for part in 1 2 3; do # the templates, so that a script run gets as far as its viewer

@@ -17,7 +17,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_names import find_application, walk, wait_for, labels_of
+from atspi_names import LAST_SHEET_CONTROL, find_application, walk, wait_for, labels_of
 
 EVENTS = []
 
@@ -149,21 +149,29 @@ def close_viewer():
 
 
 DIALOGS = [
-    (["alt+c"], "Script viewer", close_viewer),
-    (["F1"], "Help", close_viewer),
-    (["alt+h", "a"], "About Skillwright", lambda: key("Return")),
-    (["alt+a"], "Add a class", lambda: key("Escape")),
+    (["alt+c"], "Script viewer", close_viewer, None),
+    (["F1"], "Help", close_viewer, None),
+    (["alt+h", "a"], "About Skillwright", lambda: key("Return"), ("DK", "Closes the about box")),
+    (["alt+a"], "Add a class", lambda: key("Escape"), None),
 ]
 
 
 def check_dialog_names(app, failures):
     """Each dialog, opened by its keys, is read by what it is, and closes by keys again."""
-    for keys, name, close in DIALOGS:
+    for keys, name, close, described in DIALOGS:
         key(*keys)
         dialog = find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG)
         if dialog is None or dialog.name != name:
             failures.append(f"{'+'.join(keys)} opened {dialog.name if dialog else None!r}, "
                             f"not {name!r}")
+        elif described is not None:
+            nodes = []
+            walk(dialog, nodes)
+            buttons = {n.name: n.description for n in nodes
+                       if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+            if buttons.get(described[0]) != described[1]:
+                failures.append(f"{name!r}: the button {described[0]!r} is described as "
+                                f"{buttons.get(described[0])!r}")
         close()
         if find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG, 1) is not None:
             failures.append(f"{name!r} did not close by keys")
@@ -184,17 +192,54 @@ def check_class_change(app, failures):
         return
     box.queryComponent().grabFocus()
     pump(0.5)
+    before = box.name
     events = class_change_events(app, ["Down"])
     print("class change by Down:", events)
-    about_box = [e for e in events if e[1] == "combo box" or (e[1] == "text" and e[2] == "ClassName")]
-    others = [e for e in events if e not in about_box]
     if len(events) > 6:
         failures.append(f"a class change sent {len(events)} events: {events[:12]}")
-    if others:
-        failures.append(f"a class change reached the bus from other controls: {others[:8]}")
+    failures += class_box_failures(events, before, box.name, "a class change")
+    if box.name != "Mage":
+        failures.append(f"Down showed {box.name!r}, not Mage")
+
+
+def class_box_failures(events, before, after, cause):
+    """The events of one class change, or of none: from the class box alone, and the new class
+    named once, with the text change a screen reader speaks it from."""
+    about_box = [e for e in events if e[1] == "combo box" or (e[1] == "text" and e[2] == "ClassName")]
+    others = [e for e in events if e not in about_box]
+    failures = [f"{cause} reached the bus from other controls: {others[:8]}"] if others else []
     named = [e for e in about_box if e[0] == "object:property-change:accessible-name"]
-    if named != [("object:property-change:accessible-name", "combo box", "Mage")]:
-        failures.append(f"the class box did not say once that it shows Mage: {about_box}")
+    inserted = [e for e in about_box if e[0] == "object:text-changed:insert"]
+    if before == after:
+        if named:
+            failures.append(f"{cause} showed the same class but announced {named}")
+    elif named != [("object:property-change:accessible-name", "combo box", after)] or \
+            len(inserted) != 1:
+        failures.append(f"{cause} did not say once that the class box shows {after!r}: {about_box}")
+    return failures
+
+
+def check_class_change_by_commands(app, failures):
+    """A class changed by a command is heard as one picked with Down: after Delete Class, and
+    after Add a Class."""
+    box = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX, 10)
+    box.queryComponent().grabFocus()
+    pump(0.5)
+    for cause, steps in (("Delete Class", [["alt+d"]]),
+                         ("Add a Class", [["alt+a"], ["Z", "e", "d"], ["Return"]])):
+        before = box.name
+        ours(app)
+        for keys in steps:
+            if keys == ["Return"]:  # the prompt is up before its Enter
+                find_showing(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG, 10)
+            key(*keys)
+        pump(1.5)
+        # The prompt's own coming and going, its text and the focus moving back are not the
+        # class change.
+        events = [e for e in ours(app) if e[1] != "?" and not e[0].startswith(("focus:", "window:"))
+                  and e[0].split(":")[-1] not in ("active", "focused", "showing")]
+        print(f"class change by {cause}:", events)
+        failures += class_box_failures(events, before, box.name, cause)
 
 
 def find_showing(app, matches, seconds=10):
@@ -249,7 +294,7 @@ def main():
     if app is None:
         print(f"FAIL: no application named {sys.argv[1]!r} on the accessibility bus")
         return 1
-    wait_for(app, lambda n: n.name == "Row 50 skill name", 30)
+    wait_for(app, lambda n: n.name == LAST_SHEET_CONTROL, 30)
     pyatspi.Registry.registerEventListener(note, "object:", "window:", "focus:")
     # Keys only once the window manager has made the window active: an activation arriving late
     # closes a menu that a key has just opened.
@@ -269,6 +314,7 @@ def main():
     check_class_change(app, failures)
     check_dialog_names(app, failures)
     check_template_editor(app, failures)
+    check_class_change_by_commands(app, failures)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

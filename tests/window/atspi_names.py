@@ -6,6 +6,7 @@ its text box: the text, its lines and words, where a character is, an edit.
 Usage: atspi_names.py APPLICATION_NAME
 """
 
+import re
 import sys
 import time
 
@@ -17,10 +18,30 @@ CONTROL_ROLES = {
 }
 EXPECTED_NAMES = [
     "ClassNumber", "maxSTR", "Other3", "TriggerNumber",
-    "Row 1 IniSkill selected", "Row 7 IniSkill value", "Row 7 MaxSkill selected",
-    "Row 7 MaxSkill value", "Row 7 skill name", "Row 50 skill name",
+    "Swordplay, IniSkill, row 1", "Herbalism, IniSkill value, row 7",
+    "Herbalism, MaxSkill, row 7", "Herbalism, MaxSkill value, row 7",
+    "Herbalism, skill name, row 7", "Row 50, skill name",
     "Save this class", "Script for all classes",
 ]
+
+# The sheet's last control, named when the window has filled its tree (row 50 has no skill name).
+LAST_SHEET_CONTROL = "Row 50, skill name"
+# The skill names atspi-names.sh writes: the row's number, then its name.
+SKILL_NAMES = {1: "Swordplay", 7: "Herbalism"}
+
+
+def sheet_name_failures(controls):
+    """Every control of the sheet is named by its skill first, by its row while it has none."""
+    failures = []
+    for n in controls:
+        match = re.search(r"(IniSkill|MaxSkill|skill name)", n.name)
+        if match is None or n.getRole() not in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TEXT):
+            continue
+        row = int(re.search(r"[Rr]ow (\d+)", n.name).group(1))
+        first = SKILL_NAMES.get(row, f"Row {row}")
+        if not n.name.startswith(first + ", "):
+            failures.append(f"sheet control {n.name!r} does not begin with {first!r}")
+    return failures
 
 
 def find_application(name, seconds):
@@ -131,7 +152,7 @@ def main():
     while time.monotonic() < deadline:
         nodes = []
         walk(app, nodes)
-        if any(n.name == "Row 50 skill name" for n in nodes):
+        if any(n.name == LAST_SHEET_CONTROL for n in nodes):
             break
         time.sleep(0.5)
 
@@ -155,6 +176,11 @@ def main():
     if script and not script[0].getState().contains(pyatspi.STATE_IS_DEFAULT):
         failures.append("'Script for all classes' is not reported as the default button")
 
+    failures += sheet_name_failures(controls)
+    sheet = [n for n in controls if n.getRole() in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TEXT)
+             and re.search(r"IniSkill|MaxSkill|skill name", n.name)]
+    if len(sheet) != 250:
+        failures.append(f"{len(sheet)} controls of the sheet named by their row, not 250")
     print(f"{len(nodes)} accessible objects, {len(controls)} controls, {len(checks)} check boxes")
     failures += check_viewer_text(app)
     for failure in failures:

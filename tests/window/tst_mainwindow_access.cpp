@@ -81,6 +81,7 @@ private slots:
     void namesAsReadBesideTheControl_data();
     void namesAsReadBesideTheControl();
     void everyControlHasAName();
+    void sheetNamesFollowTheSkillNames();
     void promptBoxHasAName();
     void tabReachesTheCommandsBeforeTheSheet();
     void scriptIsTheDefaultButton();
@@ -111,6 +112,11 @@ void TestMainWindowAccess::init()
     for (const char* name : {"Bard", "Mage", "Rogue"})
         ws_->write(std::string(name) + "General.zek",
                    fixture::crlf({name, "0", "0", "100", "100", "100", "", "", "", "0"}));
+    std::vector<std::string> skills(50);
+    skills[1] = "Swordplay";
+    skills[2] = "   ";
+    skills[48] = " Lute song ";
+    ws_->write("SkillsName.zek", fixture::crlf(skills));
 }
 
 void TestMainWindowAccess::cleanup()
@@ -142,19 +148,29 @@ void TestMainWindowAccess::namesAsReadBesideTheControl_data()
     QTest::newRow("free field") << "EOther3"
                                 << "Other3";
     QTest::newRow("IniSkill check box") << "CBIniSkill7"
-                                        << "Row 7 IniSkill selected";
+                                        << "Row 7, IniSkill";
     QTest::newRow("IniSkill value") << "EIniSkill7"
-                                    << "Row 7 IniSkill value";
+                                    << "Row 7, IniSkill value";
     QTest::newRow("MaxSkill check box") << "CBMaxSkill7"
-                                        << "Row 7 MaxSkill selected";
+                                        << "Row 7, MaxSkill";
     QTest::newRow("MaxSkill value") << "EMaxSkill7"
-                                    << "Row 7 MaxSkill value";
+                                    << "Row 7, MaxSkill value";
     QTest::newRow("skill name") << "ESkillName7"
-                                << "Row 7 skill name";
+                                << "Row 7, skill name";
     QTest::newRow("right block") << "ESkillName26"
-                                 << "Row 26 skill name";
+                                 << "Row 26, skill name";
     QTest::newRow("last row") << "CBMaxSkill50"
-                              << "Row 50 MaxSkill selected";
+                              << "Row 50, MaxSkill";
+    QTest::newRow("named skill, check box") << "CBIniSkill2"
+                                            << "Swordplay, IniSkill, row 2";
+    QTest::newRow("named skill, value") << "EMaxSkill2"
+                                        << "Swordplay, MaxSkill value, row 2";
+    QTest::newRow("named skill, its name box") << "ESkillName2"
+                                               << "Swordplay, skill name, row 2";
+    QTest::newRow("name of blanks") << "EIniSkill3"
+                                    << "Row 3, IniSkill value";
+    QTest::newRow("named skill, right block") << "CBMaxSkill49"
+                                              << "Lute song, MaxSkill, row 49";
     QTest::newRow("button") << "BBSaveThisClass"
                             << "Save this class";
     QTest::newRow("button with the picture above") << "BBScriptAllClasses"
@@ -169,6 +185,32 @@ void TestMainWindowAccess::namesAsReadBesideTheControl()
     QWidget* widget = window_->findChild<QWidget*>(control);
     QVERIFY(widget);
     QCOMPARE(spokenName(widget), name);
+}
+
+void TestMainWindowAccess::sheetNamesFollowTheSkillNames()
+{
+    startWindow();
+    auto* name = control<QLineEdit>("ESkillName5");
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, "Archery");
+    QCOMPARE(spokenName(control<QCheckBox>("CBIniSkill5")),
+             QStringLiteral("Archery, IniSkill, row 5"));
+    QCOMPARE(spokenName(control<QLineEdit>("EMaxSkill5")),
+             QStringLiteral("Archery, MaxSkill value, row 5"));
+    // The box being typed in keeps its name until the person leaves it.
+    QCOMPARE(spokenName(name), QStringLiteral("Row 5, skill name"));
+    control<QLineEdit>("EIniSkill6")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(spokenName(name), QStringLiteral("Archery, skill name, row 5"));
+
+    // Names loaded from the file rename the rows they change.
+    std::vector<std::string> skills(50);
+    skills[4] = "Alchemy";
+    ws_->write("SkillsName.zek", fixture::crlf(skills));
+    QTest::mouseClick(control<QPushButton>("BBCaricaNomiSkills"), Qt::LeftButton);
+    QCOMPARE(spokenName(control<QCheckBox>("CBMaxSkill5")),
+             QStringLiteral("Alchemy, MaxSkill, row 5"));
+    QCOMPARE(spokenName(name), QStringLiteral("Alchemy, skill name, row 5"));
+    QCOMPARE(spokenName(control<QCheckBox>("CBIniSkill2")), QStringLiteral("Row 2, IniSkill"));
 }
 
 void TestMainWindowAccess::everyControlHasAName()

@@ -478,8 +478,11 @@ void TestMainWindowCommands::addAClass()
         QCOMPARE(person_->seenWithText().value(1), "QMessageBox: " + message);
         QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
         QCOMPARE(classBox()->currentText(), QStringLiteral("mage"));
+        QVERIFY(!classBox()->hasFocus()); // nothing changed there
         return;
     }
+    // The class box takes the focus, so a screen reader says the class it now shows.
+    QTRY_VERIFY(classBox()->hasFocus());
     QCOMPARE(person_->seenWithText(), QStringList{"ClassNamePrompt"});
     QCOMPARE(classBoxEntries().size(), 3);
     QCOMPARE(classBox()->currentText(), name);
@@ -501,6 +504,7 @@ void TestMainWindowCommands::addAClassCancelledChangesNothing()
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("5111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
     QCOMPARE(params_->NewClassName, Bytes());
+    QVERIFY(!classBox()->hasFocus());
 }
 
 void TestMainWindowCommands::deleteAll_data()

@@ -331,8 +331,11 @@ void TestMainWindowFolders::openFolderWithEditsAsksFirst()
 void TestMainWindowFolders::openRecentGoesBack()
 {
     startWindow();
+    field("EOther1")->setFocus();
     window_->openFolder(bytesOf(other_->path()));
     QCOMPARE(classBoxEntries(), QStringList{QStringLiteral("Mage")});
+    // Another folder starts in the class box, as the program does, heard as a class change.
+    QTRY_VERIFY(window_->findChild<QComboBox*>(QStringLiteral("CBoxClassi"))->hasFocus());
 
     const QString home = QDir(ws_->path()).canonicalPath();
     QCOMPARE(recentMenuItems(), (QStringList{QDir(other_->path()).canonicalPath(), home}));

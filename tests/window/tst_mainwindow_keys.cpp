@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,10 @@ private slots:
     void f1OpensTheEnglishHelp();
     void noKeyEndsTheProgram();
     void deletingByKeyboardLeavesTheFocusOnTheClassBox();
+    void sheetMovesByRowsLikeAGrid_data();
+    void sheetMovesByRowsLikeAGrid();
+    void gridKeysLeaveTheRestOfTheWindowAlone();
+    void altOneGoesToTheSheet();
 
 private:
     void startWindow();
@@ -266,6 +271,77 @@ void TestMainWindowKeys::deletingByKeyboardLeavesTheFocusOnTheClassBox()
     QCOMPARE(window_->model().classList().count(), 2);
     QVERIFY(!ws_->exists("BardGeneral.zek"));
     QVERIFY(ws_->exists("MageGeneral.zek"));
+}
+
+void TestMainWindowKeys::sheetMovesByRowsLikeAGrid_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Down in a value box") << "EIniSkill3" << int(Qt::Key_Down) << "EIniSkill4";
+    QTest::newRow("Up on a check box") << "CBMaxSkill3" << int(Qt::Key_Up) << "CBMaxSkill2";
+    QTest::newRow("Down on a check box, not Tab")
+        << "CBIniSkill3" << int(Qt::Key_Down) << "CBIniSkill4";
+    QTest::newRow("Down from 25 into the right block")
+        << "ESkillName25" << int(Qt::Key_Down) << "ESkillName26";
+    QTest::newRow("Up from 26 into the left block")
+        << "EMaxSkill26" << int(Qt::Key_Up) << "EMaxSkill25";
+    QTest::newRow("Page Down by ten rows")
+        << "EIniSkill20" << int(Qt::Key_PageDown) << "EIniSkill30";
+    QTest::newRow("Page Up by ten rows") << "CBIniSkill30" << int(Qt::Key_PageUp) << "CBIniSkill20";
+    QTest::newRow("Page Up stops at row 1") << "EMaxSkill4" << int(Qt::Key_PageUp) << "EMaxSkill1";
+    QTest::newRow("Page Down stops at row 50")
+        << "ESkillName45" << int(Qt::Key_PageDown) << "ESkillName50";
+    QTest::newRow("Up at row 1 stays") << "CBIniSkill1" << int(Qt::Key_Up) << "CBIniSkill1";
+    QTest::newRow("Down at row 50 stays") << "CBMaxSkill50" << int(Qt::Key_Down) << "CBMaxSkill50";
+}
+
+void TestMainWindowKeys::sheetMovesByRowsLikeAGrid()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    startWindow();
+    auto* start = window_->findChild<QWidget*>(from);
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    QTest::keyClick(start, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+}
+
+void TestMainWindowKeys::gridKeysLeaveTheRestOfTheWindowAlone()
+{
+    startWindow();
+    // Tab keeps its order through the row and on to the next one.
+    auto* name = control<QLineEdit>("ESkillName7");
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CBIniSkill8"));
+    // Space still ticks a check box, and a shifted arrow stays with the value box.
+    auto* box = control<QCheckBox>("CBIniSkill8");
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(box->isChecked());
+    auto* value = control<QLineEdit>("EMaxSkill8");
+    value->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(value, Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(value->hasFocus());
+    // Down in a class field and in the class box does what it did before.
+    auto* field = control<QLineEdit>("EClassNumber");
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Down);
+    QVERIFY(field->hasFocus());
+    auto* classes = control<QComboBox>("CBoxClassi");
+    classes->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(classes, Qt::Key_Down);
+    QTRY_COMPARE(window_->model().classList().selectedIndex(), 1);
+    QVERIFY(classes->hasFocus());
+}
+
+void TestMainWindowKeys::altOneGoesToTheSheet()
+{
+    startWindow();
+    QTest::keyClick(focusedField(), Qt::Key_1, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CBIniSkill1"));
 }
 
 QTEST_MAIN(TestMainWindowKeys)

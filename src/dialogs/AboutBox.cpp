@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
+#include "CaptionFit.h"
 #include "FormFont.h"
 #include "ModalResult.h"
 #include "StandardIcons.h"
@@ -11,6 +12,7 @@
 
 #include "core/Cp1252.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -21,6 +23,7 @@ namespace {
 
 const QColor Purple(128, 0, 128);
 const QColor Red(255, 0, 0);
+constexpr qreal TitleWidth = 471;
 
 } // namespace
 
@@ -45,6 +48,7 @@ AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent
     setAutoFillBackground(true);
     createControls();
     showCredits(params);
+    fitCaptionsToBox();
 }
 
 QLabel* AboutBox::createLabel(const char* name, QPoint at, int pixelSize, bool red)
@@ -67,8 +71,8 @@ void AboutBox::createControls()
 {
     Label1 = createLabel("Label1", {32, 24}, 48, true);
     QFont title;
-    // Times New Roman or a face with its metrics; a generic serif is far wider.
-    title.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+    // The packaged face with Times New Roman's metrics first; a generic serif is far wider.
+    title.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
                        QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
     title.setStyleHint(QFont::Times);
     title.setPixelSize(48);
@@ -116,6 +120,18 @@ void AboutBox::showCredits(const DialogParams& params)
             cp1252::toUnicode(scrambleText(*lines[i], credit.key, credit.direction)));
         labels[i]->adjustSize(); // fits its text, left edge kept
     }
+}
+
+void AboutBox::fitCaptionsToBox()
+{
+    for (QLabel* label : {Label6, Label2, Label3, Label4})
+        fitLabel(*label, {qreal(width() - label->x()), {}});
+    // The title's box holds the version's, as laid out: its glyphs keep clear of that text.
+    const QFontMetricsF version(Label6->font());
+    const QRectF versionText = version.tightBoundingRect(Label6->text())
+                                   .translated(Label6->pos() - Label1->pos())
+                                   .translated(0, version.ascent());
+    fitLabel(*Label1, {TitleWidth, versionText.adjusted(-2, -2, 2, 2)});
 }
 
 void AboutBox::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "TextViewer.h"
 
+#include "CaptionFit.h"
 #include "FileTypesByName.h"
 #include "FormFont.h"
 #include "FrameClock.h"
@@ -101,6 +102,7 @@ void TextViewer::createControls()
     BBOk->setGeometry(136, 328, 75, 25);
     BBOk->setDefault(true);
 
+    fitCaptions(*this);
     setTabOrder(Memo1, BBSaveAs);
     setTabOrder(BBSaveAs, BBOk);
     connect(BBSaveAs, &QPushButton::clicked, this, &TextViewer::saveAs);

@@ -6,6 +6,7 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/ModalResult.h"
@@ -43,6 +44,7 @@ TemplateEditor::TemplateEditor(const DialogParams& params, QWidget* parent)
         // A template that fails while being read: the editor still opens with what was loaded.
         showIoErrorBox(parent, error);
     }
+    fitCaptions(*this); // the captions are known now
     marks = new TemplateMarks({Memo1, Memo2, Memo3}, this);
     preview = new TemplatePreview(*this, templateSetNamed(params_.EditorSection),
                                   {Memo1, Memo2, Memo3}, *marks);

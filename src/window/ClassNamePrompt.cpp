@@ -2,6 +2,7 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
@@ -38,6 +39,7 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
         place::button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), 176, 48, 75, 25);
     cancel->setIcon(standardIcon(*this, QStyle::SP_DialogCancelButton));
 
+    fitCaptions(*this);
     connect(ok, &QPushButton::clicked, this, &ClassNamePrompt::acceptName);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -100,6 +100,10 @@ SkillSheetView::Row SkillSheetView::makeRow(QWidget* parent, int n)
     row.name = place::cp1252Edit(parent, rowName("ESkillName", n), spokenName(n, "skill name"),
                                  left[4], top, 100);
     row.name->setAccessibleDescription(QStringLiteral("Shared by all classes"));
+    // The box below covers the bottom 5 pixels of each box: text drawn at the top keeps its
+    // descenders (g, p, y) in sight.
+    for (QLineEdit* box : {row.iniText, row.maxText, row.name})
+        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return row;
 }
 

@@ -1,10 +1,11 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
+#include "ButtonGlyphs.h"
 #include "CaptionFit.h"
+#include "DialogResources.h"
 #include "FormFont.h"
 #include "ModalResult.h"
-#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/AboutCredits.h"
 #include "model/DialogParams.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -26,12 +26,6 @@ const QColor Red(255, 0, 0);
 constexpr qreal TitleWidth = 471;
 
 } // namespace
-
-// A static library's resources are registered by hand, outside any namespace.
-static void initDialogResources()
-{
-    Q_INIT_RESOURCE(dialogs);
-}
 
 AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
@@ -101,8 +95,7 @@ void AboutBox::createControls()
     Image1->setPixmap(QPixmap(QStringLiteral(":/skillwright/skillwright.png")));
     Image1->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
 
-    BitBtn1 =
-        new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton), QStringLiteral("DK"), this);
+    BitBtn1 = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("DK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(240, 312, 75, 49);
     BitBtn1->setIconSize(QSize(32, 32));

@@ -1,12 +1,12 @@
 #include "TextViewer.h"
 
+#include "ButtonGlyphs.h"
 #include "CaptionFit.h"
 #include "FileTypesByName.h"
 #include "FormFont.h"
 #include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
-#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
 #include "textbox/GlyphsAhead.h"
@@ -23,13 +23,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
 constexpr QSize OuterSize(557, 397);
-constexpr QStyle::StandardPixmap SaveAsIcon = QStyle::SP_DialogSaveButton;
-constexpr QStyle::StandardPixmap OkIcon = QStyle::SP_DialogOkButton;
 
 // One for the whole run and never freed: the dialog's listing thread may still ask it for a type
 // while the dialog is being taken down.
@@ -77,8 +74,8 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
 
 void TextViewer::prepareAhead(QWidget& parent)
 {
-    standardIcon(parent, SaveAsIcon);
-    standardIcon(parent, OkIcon);
+    buttonGlyph(ButtonGlyph::All, parent.palette());
+    buttonGlyph(ButtonGlyph::Ok, parent.palette());
     drawGlyphsAhead(formFont(parent));
     // The first native window of a dialog costs a millisecond more than the ones after it (1.7
     // against 0.6 ms for the viewer's): one made and dropped here pays that.
@@ -93,11 +90,12 @@ void TextViewer::createControls()
     Memo1->setAccessibleName(QStringLiteral("Text"));
     Memo1->setHighlighter(std::make_unique<MemoHighlighter>());
 
-    BBSaveAs = new QPushButton(standardIcon(*this, SaveAsIcon), QStringLiteral("Save As"), this);
+    BBSaveAs =
+        new QPushButton(buttonGlyph(ButtonGlyph::All, palette()), QStringLiteral("Save As"), this);
     BBSaveAs->setObjectName(QStringLiteral("BBSaveAs"));
     BBSaveAs->setGeometry(288, 328, 81, 25);
 
-    BBOk = new QPushButton(standardIcon(*this, OkIcon), QStringLiteral("OK"), this);
+    BBOk = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("OK"), this);
     BBOk->setObjectName(QStringLiteral("BBOk"));
     BBOk->setGeometry(136, 328, 75, 25);
     BBOk->setDefault(true);

@@ -6,11 +6,11 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "dialogs/ButtonGlyphs.h"
 #include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/ModalResult.h"
-#include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
 #include "textbox/MemoBox.h"
@@ -18,7 +18,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -77,12 +76,12 @@ void TemplateEditor::createControls()
     Label3->setObjectName(QStringLiteral("Label3"));
     Memo3 = createMemo(328, "Memo3", 2);
 
-    BBOk = new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton),
+    BBOk = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()),
                            QStringLiteral("OK (Save and quit)"), this);
     BBOk->setObjectName(QStringLiteral("BBOk"));
     BBOk->setGeometry(152, 464, 145, 25);
     BBOk->setDefault(true);
-    BBCancel = new QPushButton(standardIcon(*this, QStyle::SP_DialogCancelButton),
+    BBCancel = new QPushButton(buttonGlyph(ButtonGlyph::Cancel, palette()),
                                QStringLiteral("Cancel"), this);
     BBCancel->setObjectName(QStringLiteral("BBCancel"));
     BBCancel->setGeometry(352, 464, 139, 25);

@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -100,6 +102,22 @@ void fitButton(QPushButton& button)
     const QFont fitted = fittedFont(button.font(), button.text(), roomInside(button));
     if (fitted != button.font())
         button.setFont(fitted);
+}
+
+void keepTextAbove(QLineEdit& box, int covered)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    // Qt's edit boxes keep one pixel above the text.
+    const int textTop = contents.top() + box.textMargins().top() + 1;
+    const int inSight = box.height() - covered - textTop;
+    QFont font = box.font();
+    while (font.pixelSize() > SmallestPixelSize && QFontMetricsF(font).height() > inSight)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font != box.font())
+        box.setFont(font);
 }
 
 void fitCaptions(QWidget& parent)

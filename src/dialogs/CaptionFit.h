@@ -4,6 +4,7 @@
 
 class QFont;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
@@ -30,6 +31,11 @@ CaptionRoom roomInside(const QPushButton& button);
 // Gives the label the font that fits `room` and sizes it to its text, left edge kept.
 void fitLabel(QLabel& label, const CaptionRoom& room);
 void fitButton(QPushButton& button);
+
+// A box whose bottom `covered` pixels the control below hides, with its text drawn at the top: the
+// text is made a pixel smaller at a time until its descenders stay in sight. A face that fits is
+// left as it is.
+void keepTextAbove(QLineEdit& box, int covered);
 
 // Every label and button placed directly in `parent`, each in its own room; captions that wrap
 // are left to their wrapping.

@@ -2,6 +2,7 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "dialogs/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@ namespace {
 constexpr int BlockRows = 25;
 constexpr int FirstRowTop = 48;
 constexpr int RowStep = 16; // edit boxes are 21 high, so each overlaps the one below by 5
+constexpr int CoveredByTheRowBelow = 21 - RowStep;
 constexpr std::array<int, 5> LeftBlock{216, 232, 280, 296, 344};
 constexpr std::array<int, 5> RightBlock{480, 496, 544, 560, 608};
 
@@ -102,8 +104,10 @@ SkillSheetView::Row SkillSheetView::makeRow(QWidget* parent, int n)
     row.name->setAccessibleDescription(QStringLiteral("Shared by all classes"));
     // The box below covers the bottom 5 pixels of each box: text drawn at the top keeps its
     // descenders (g, p, y) in sight.
-    for (QLineEdit* box : {row.iniText, row.maxText, row.name})
+    for (QLineEdit* box : {row.iniText, row.maxText, row.name}) {
         box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        keepTextAbove(*box, CoveredByTheRowBelow);
+    }
     return row;
 }
 

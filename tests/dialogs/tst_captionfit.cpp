@@ -31,6 +31,8 @@ private slots:
     void roomEndsAtTheNextControlOnTheLine();
     void buttonRoomLeavesOutItsPicture();
     void fittedLabelKeepsItsLeftEdge();
+    void boxTextStaysAboveTheCoveredPart_data();
+    void boxTextStaysAboveTheCoveredPart();
 };
 
 void TestCaptionFit::fitsTheRoom_data()
@@ -141,6 +143,47 @@ void TestCaptionFit::fittedLabelKeepsItsLeftEdge()
     const QFont fitted = label->font();
     fitLabel(*label, {300, {}}); // fits now: nothing changes
     QCOMPARE(label->font(), fitted);
+}
+
+void TestCaptionFit::boxTextStaysAboveTheCoveredPart_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("covered");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("the form font, 5 covered") << 11 << 5 << false;
+    QTest::newRow("nothing covered") << 16 << 0 << false;
+    QTest::newRow("a large font, 5 covered") << 16 << 5 << true;
+}
+
+void TestCaptionFit::boxTextStaysAboveTheCoveredPart()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(int, covered);
+    QFETCH(bool, smaller);
+    QWidget form;
+    QLineEdit box(&form);
+    box.setFont(formFont(form, pixelSize));
+    box.setGeometry(0, 0, 100, 21);
+    box.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QFont before = box.font();
+
+    keepTextAbove(box, covered);
+    QCOMPARE(box.font().pixelSize() < pixelSize, smaller);
+    if (!smaller)
+        QCOMPARE(box.font(), before);
+    // The text's lowest point, as the box draws it, above the covered part.
+    box.setText(QStringLiteral("Pickpocketing"));
+    const QImage drawn = box.grab().toImage();
+    box.setText(QString());
+    const QImage blank = box.grab().toImage();
+    int lowest = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 4; x < drawn.width() - 4; ++x)
+            if (drawn.pixel(x, y) != blank.pixel(x, y))
+                lowest = y;
+    QVERIFY(lowest > 0);
+    const qreal scale = drawn.devicePixelRatio();
+    QVERIFY2(lowest < (21 - covered) * scale, qPrintable(QString::number(lowest)));
 }
 
 QTEST_MAIN(TestCaptionFit)

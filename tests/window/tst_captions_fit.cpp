@@ -105,7 +105,8 @@ void TestCaptionsFit::formFontIsTheExpectedFamily()
     setFormFont(form);
     const QString family = QFontInfo(form.font()).family();
     qInfo("form font: %s", qPrintable(family));
-    QCOMPARE(family, qEnvironmentVariable("EXPECT_FORM_FAMILY"));
+    // Qt names the foundry after the family where two files give one family ("Nimbus Sans [UKWN]").
+    QVERIFY2(family.startsWith(qEnvironmentVariable("EXPECT_FORM_FAMILY")), qPrintable(family));
 }
 
 void TestCaptionsFit::mainWindow()

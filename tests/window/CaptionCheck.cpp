@@ -69,8 +69,9 @@ QList<QPoint> inkOf(QWidget& window, QWidget& control)
     const QImage without = drawn(control);
     control.setPalette(ownPalette ? saved : QPalette());
 
-    const int scale = qRound(with.devicePixelRatio());
-    const QPoint origin = control.mapTo(&window, QPoint()) * scale;
+    // Device pixels, at fractional scales too (a grab of 1.5 starts where its first pixel lies).
+    const qreal scale = with.devicePixelRatio();
+    const QPoint origin = (QPointF(control.mapTo(&window, QPoint())) * scale).toPoint();
     QList<QPoint> ink;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
@@ -163,8 +164,10 @@ void CaptionCheck::checkCovered(QWidget& window, QWidget& control, const QList<Q
         if (!other->isVisibleTo(&window) || related(other, &control) || !paintsOver(*other) ||
             !drawnAbove(other, &control))
             continue;
-        const int scale = qRound(window.devicePixelRatioF());
-        const QRect area(other->mapTo(&window, QPoint()) * scale, other->size() * scale);
+        const qreal scale = window.devicePixelRatioF();
+        const QRect area =
+            QRectF(QPointF(other->mapTo(&window, QPoint())) * scale, QSizeF(other->size()) * scale)
+                .toRect();
         const auto hidden =
             std::count_if(ink.begin(), ink.end(), [&area](QPoint p) { return area.contains(p); });
         if (hidden > 0)

@@ -1,9 +1,11 @@
 #include "AboutBox.h"
 #include "core/AppInfo.h"
 
+#include "ButtonGlyphs.h"
+#include "CaptionFit.h"
+#include "DialogResources.h"
 #include "FormFont.h"
 #include "ModalResult.h"
-#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/AboutCredits.h"
 #include "model/DialogParams.h"
@@ -11,24 +13,19 @@
 
 #include "core/Cp1252.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
 const QColor Purple(128, 0, 128);
 const QColor Red(255, 0, 0);
+constexpr qreal TitleWidth = 471;
 
 } // namespace
-
-// A static library's resources are registered by hand, outside any namespace.
-static void initDialogResources()
-{
-    Q_INIT_RESOURCE(dialogs);
-}
 
 AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
@@ -45,6 +42,7 @@ AboutBox::AboutBox(const DialogParams& params, QWidget* parent) : QDialog(parent
     setAutoFillBackground(true);
     createControls();
     showCredits(params);
+    fitCaptionsToBox();
 }
 
 QLabel* AboutBox::createLabel(const char* name, QPoint at, int pixelSize, bool red)
@@ -67,8 +65,8 @@ void AboutBox::createControls()
 {
     title_ = createLabel("Label1", {32, 24}, 48, true);
     QFont title;
-    // Times New Roman or a face with its metrics; a generic serif is far wider.
-    title.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+    // The packaged face with Times New Roman's metrics first; a generic serif is far wider.
+    title.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
                        QStringLiteral("Nimbus Roman"), QStringLiteral("Times")});
     title.setStyleHint(QFont::Times);
     title.setPixelSize(48);
@@ -98,7 +96,7 @@ void AboutBox::createControls()
     picture_->setAccessibleName(QStringLiteral(SKILLWRIGHT_NAME));
 
     okButton_ =
-        new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton), QStringLiteral("DK"), this);
+        new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("DK"), this);
     okButton_->setObjectName(QStringLiteral("BitBtn1"));
     okButton_->setGeometry(240, 312, 75, 49);
     okButton_->setIconSize(QSize(32, 32));
@@ -117,6 +115,18 @@ void AboutBox::showCredits(const DialogParams& params)
             cp1252::toUnicode(scrambleText(*lines[i], credit.key, credit.direction)));
         credits_[i]->adjustSize(); // fits its text, left edge kept
     }
+}
+
+void AboutBox::fitCaptionsToBox()
+{
+    for (QLabel* label : {version_, credits_[0], credits_[1], credits_[2]})
+        fitLabel(*label, {qreal(width() - label->x()), {}});
+    // The title's box holds the version's, as laid out: its glyphs keep clear of that text.
+    const QFontMetricsF version(version_->font());
+    const QRectF versionText = version.tightBoundingRect(version_->text())
+                                   .translated(version_->pos() - title_->pos())
+                                   .translated(0, version.ascent());
+    fitLabel(*title_, {TitleWidth, versionText.adjusted(-2, -2, 2, 2)});
 }
 
 void AboutBox::showEvent(QShowEvent* event)

@@ -27,6 +27,7 @@ protected:
 private:
     void createControls();
     QLabel* createLabel(const char* name, QPoint at, int pixelSize, bool red);
+    void fitCaptionsToBox();
     void showCredits(const DialogParams& params);
     void placeOnScreen();
     void closeBox();

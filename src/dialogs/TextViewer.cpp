@@ -1,11 +1,12 @@
 #include "TextViewer.h"
 
+#include "ButtonGlyphs.h"
+#include "CaptionFit.h"
 #include "FileTypesByName.h"
 #include "FormFont.h"
 #include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
-#include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
 #include "textbox/GlyphsAhead.h"
@@ -22,13 +23,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
 constexpr QSize OuterSize(557, 397);
-constexpr QStyle::StandardPixmap SaveAsIcon = QStyle::SP_DialogSaveButton;
-constexpr QStyle::StandardPixmap OkIcon = QStyle::SP_DialogOkButton;
 
 // One for the whole run and never freed: the dialog's listing thread may still ask it for a type
 // while the dialog is being taken down.
@@ -76,8 +74,8 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
 
 void TextViewer::prepareAhead(QWidget& parent)
 {
-    standardIcon(parent, SaveAsIcon);
-    standardIcon(parent, OkIcon);
+    buttonGlyph(ButtonGlyph::All, parent.palette());
+    buttonGlyph(ButtonGlyph::Ok, parent.palette());
     drawGlyphsAhead(formFont(parent));
     // The first native window of a dialog costs a millisecond more than the ones after it (1.7
     // against 0.6 ms for the viewer's): one made and dropped here pays that.
@@ -93,15 +91,16 @@ void TextViewer::createControls()
     text_->setHighlighter(std::make_unique<MemoHighlighter>());
 
     saveAsButton_ =
-        new QPushButton(standardIcon(*this, SaveAsIcon), QStringLiteral("Save As"), this);
+        new QPushButton(buttonGlyph(ButtonGlyph::All, palette()), QStringLiteral("Save As"), this);
     saveAsButton_->setObjectName(QStringLiteral("BBSaveAs"));
     saveAsButton_->setGeometry(288, 328, 81, 25);
 
-    okButton_ = new QPushButton(standardIcon(*this, OkIcon), QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("BBOk"));
     okButton_->setGeometry(136, 328, 75, 25);
     okButton_->setDefault(true);
 
+    fitCaptions(*this);
     setTabOrder(text_, saveAsButton_);
     setTabOrder(saveAsButton_, okButton_);
     connect(saveAsButton_, &QPushButton::clicked, this, &TextViewer::saveAs);

@@ -55,11 +55,12 @@ std::vector<Bytes> linesOfBox(const QString& text)
 } // namespace
 
 PreviewPane::PreviewPane(TemplateSetIndex set, const std::array<MemoBox*, 3>& boxes,
-                         const TemplateMarks& marks, const Bytes& shownClass, QWidget* parent)
+                         const TemplateMarks& marks, const Bytes& shownClass, int width,
+                         QWidget* parent)
     : QWidget(parent), boxes_(boxes), marks_(marks), preview_(set)
 {
     setObjectName(QStringLiteral("PreviewPane"));
-    createControls();
+    createControls(width);
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);
     connect(&refresh_, &QTimer::timeout, this, &PreviewPane::refreshNow);
@@ -70,19 +71,19 @@ PreviewPane::PreviewPane(TemplateSetIndex set, const std::array<MemoBox*, 3>& bo
     fillClassChooser(shownClass);
 }
 
-void PreviewPane::createControls()
+void PreviewPane::createControls(int width)
 {
     auto* classLabel = new QLabel(QStringLiteral("Preview for &class:"), this);
-    classLabel->setGeometry(0, 0, Width, 16);
+    classLabel->setGeometry(0, 0, width, 16);
     classChooser = new QComboBox(this);
     classChooser->setObjectName(QStringLiteral("PreviewClass"));
     classChooser->setAccessibleName(QStringLiteral("Preview for class"));
-    classChooser->setGeometry(0, 16, Width, 24);
+    classChooser->setGeometry(0, 16, width, 24);
     classLabel->setBuddy(classChooser);
     findingCount = new QLabel(this);
     findingCount->setObjectName(QStringLiteral("PreviewFindings"));
     findingCount->setAccessibleName(QStringLiteral("Template check"));
-    findingCount->setGeometry(0, 48, Width, 16);
+    findingCount->setGeometry(0, 48, width, 16);
     scriptText = new QPlainTextEdit(this);
     scriptText->setObjectName(QStringLiteral("PreviewText"));
     scriptText->setAccessibleName(QStringLiteral("Script preview"));
@@ -90,7 +91,7 @@ void PreviewPane::createControls()
     // Read-only, yet reached and read by keyboard like any other box.
     scriptText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     scriptText->setFocusPolicy(Qt::StrongFocus);
-    scriptText->setGeometry(0, 68, Width, 413);
+    scriptText->setGeometry(0, 68, width, 413);
     connect(classChooser, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &PreviewPane::chooseClass);
 }

@@ -21,10 +21,12 @@ class PreviewPane : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int Width = 360;
+    // As wide as this where the screen has the room; never narrower than the narrowest.
+    static constexpr int WidestWidth = 360;
+    static constexpr int NarrowestWidth = 160;
 
     PreviewPane(TemplateSetIndex set, const std::array<MemoBox*, 3>& boxes,
-                const TemplateMarks& marks, const Bytes& shownClass, QWidget* parent);
+                const TemplateMarks& marks, const Bytes& shownClass, int width, QWidget* parent);
 
     QComboBox* classChooser = nullptr;
     QLabel* findingCount = nullptr;
@@ -36,7 +38,7 @@ public:
     void refreshNow();
 
 private:
-    void createControls();
+    void createControls(int width);
     void fillClassChooser(const Bytes& shownClass);
     void chooseClass(int index);
     void showFindingCount();

@@ -6,10 +6,11 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "dialogs/ButtonGlyphs.h"
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/ModalResult.h"
-#include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
 #include "textbox/MemoBox.h"
@@ -17,7 +18,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -43,6 +43,7 @@ TemplateEditor::TemplateEditor(const DialogParams& params, QWidget* parent)
         // A template that fails while being read: the editor still opens with what was loaded.
         showIoErrorBox(parent, error);
     }
+    fitCaptions(*this); // the captions are known now
     marks = new TemplateMarks(boxes_, this);
     preview = new TemplatePreview(*this, templateSetNamed(params_.EditorSection), boxes_, *marks);
 }
@@ -72,12 +73,12 @@ void TemplateEditor::createControls()
     captions_[2] = createLabel(312, "Label3");
     boxes_[2] = createMemo(328, "Memo3", 2);
 
-    okButton_ = new QPushButton(standardIcon(*this, QStyle::SP_DialogOkButton),
+    okButton_ = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()),
                                 QStringLiteral("OK (Save and quit)"), this);
     okButton_->setObjectName(QStringLiteral("BBOk"));
     okButton_->setGeometry(152, 464, 145, 25);
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(standardIcon(*this, QStyle::SP_DialogCancelButton),
+    cancelButton_ = new QPushButton(buttonGlyph(ButtonGlyph::Cancel, palette()),
                                     QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("BBCancel"));
     cancelButton_->setGeometry(352, 464, 139, 25);

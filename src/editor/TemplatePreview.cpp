@@ -4,12 +4,15 @@
 
 #include "textbox/MemoBox.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -66,7 +69,7 @@ void TemplatePreview::restore()
 
 int TemplatePreview::extraWidth() const
 {
-    return pane_ ? PreviewPane::Width + Gap : 0;
+    return pane_ ? pane_->width() + Gap : 0;
 }
 
 // A box builds its context menu afresh each time; the toggle joins it as the menu is readied
@@ -96,11 +99,38 @@ void TemplatePreview::setOpen(bool open)
 
 void TemplatePreview::openPane()
 {
-    pane_ = new PreviewPane(*set_, boxes_, marks_, shownClass_, &dialog_);
+    pane_ = new PreviewPane(*set_, boxes_, marks_, shownClass_, paneWidth(), &dialog_);
     pane_->move(PanePlace);
     pane_->show();
-    if (!dialog_.isMaximized() && !dialog_.isFullScreen())
+    if (!dialog_.isMaximized() && !dialog_.isFullScreen()) {
         dialog_.resize(dialog_.width() + extraWidth(), dialog_.height());
+        keepOnScreen();
+    }
+}
+
+// As wide as designed where the screen has the room beside the dialog; narrower where it has not
+// (a 1024-pixel screen leaves 325).
+int TemplatePreview::paneWidth() const
+{
+    const QScreen* screen = dialog_.screen();
+    if (!screen)
+        return PreviewPane::WidestWidth;
+    const int room = screen->availableGeometry().width() - dialog_.frameGeometry().width() - Gap;
+    return std::clamp(room, PreviewPane::NarrowestWidth, PreviewPane::WidestWidth);
+}
+
+// A shown dialog that the pane widens past the screen's right edge moves left as far as needed,
+// never past the left edge, so its frame and title buttons stay in reach. One not shown yet is
+// placed as it is shown.
+void TemplatePreview::keepOnScreen()
+{
+    if (!dialog_.isVisible() || !dialog_.screen())
+        return;
+    const QRect screen = dialog_.screen()->availableGeometry();
+    const QRect outer = dialog_.frameGeometry();
+    const int overhang = outer.right() - screen.right();
+    if (overhang > 0)
+        dialog_.move(std::max(screen.left(), outer.left() - overhang), outer.top());
 }
 
 void TemplatePreview::closePane()

@@ -47,6 +47,8 @@ private:
     void setOpen(bool open);
     void openPane();
     void closePane();
+    int paneWidth() const;
+    void keepOnScreen();
 
     QDialog& dialog_;
     std::optional<TemplateSetIndex> set_;

@@ -2,8 +2,9 @@
 
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "dialogs/ButtonGlyphs.h"
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
-#include "dialogs/StandardIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/DialogParams.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -32,12 +32,13 @@ ClassNamePrompt::ClassNamePrompt(DialogParams& params, QWidget* parent)
 
     QPushButton* ok =
         place::button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), 48, 48, 75, 25);
-    ok->setIcon(standardIcon(*this, QStyle::SP_DialogOkButton));
+    ok->setIcon(buttonGlyph(ButtonGlyph::Ok, palette()));
     ok->setDefault(true);
     QPushButton* cancel =
         place::button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"), 176, 48, 75, 25);
-    cancel->setIcon(standardIcon(*this, QStyle::SP_DialogCancelButton));
+    cancel->setIcon(buttonGlyph(ButtonGlyph::Cancel, palette()));
 
+    fitCaptions(*this);
     connect(ok, &QPushButton::clicked, this, &ClassNamePrompt::acceptName);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

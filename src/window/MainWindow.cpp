@@ -7,6 +7,7 @@
 #include "QuietAccessibility.h"
 #include "SkillSheetView.h"
 #include "WidgetFactory.h"
+#include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/TextViewer.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
         client->setPalette(silver);
     }
     client->setAutoFillBackground(true);
+    client->resize(ClientWidth, ClientHeight); // the captions' room reaches to its edge
     warmUpComposeAfterFirstFrame(*client);
     // The script's viewer is wanted at the first Enter: what it needs is made while nobody waits.
     afterFirstPaint(*client, [this] { TextViewer::prepareAhead(*this); });
@@ -134,6 +136,7 @@ void MainWindow::buildControls(QWidget* client)
 
     auto* enter = new EnterPressesDefault(scriptButton_, client);
     enter->watchChildrenOf(client, classBox_->comboBox());
+    fitCaptions(*client); // once every control stands at its place
 }
 
 void MainWindow::orderTabs(QWidget* client)

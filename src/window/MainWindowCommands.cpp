@@ -3,6 +3,7 @@
 #include "GlyphAboveButton.h"
 #include "MainWindow.h"
 #include "WidgetFactory.h"
+#include "dialogs/ButtonGlyphs.h"
 #include "dialogs/Dialogs.h"
 #include "editor/OpenTemplateEditor.h"
 #include "model/HelpFiles.h"
@@ -105,7 +106,7 @@ void MainWindow::buildCommandButtons(QWidget* client)
     // the default look to whichever button last had the focus, and take it back on leaving.
     scriptButton_->setAutoDefault(false);
     scriptButton_->setDefault(true);
-    scriptButton_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    scriptButton_->setIcon(buttonGlyph(ButtonGlyph::Ok, palette())); // the OK kind's check mark
     scriptButton_->setIconSize(QSize(24, 24));
     connect(scriptButton_, &QPushButton::clicked, this,
             [this] { runCommand(&ClassEditor::scriptAllClasses); });

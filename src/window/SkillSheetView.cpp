@@ -3,6 +3,7 @@
 #include "SheetGridKeys.h"
 #include "WidgetFactory.h"
 #include "core/Cp1252.h"
+#include "dialogs/CaptionFit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@ namespace {
 constexpr int BlockRows = 25;
 constexpr int FirstRowTop = 48;
 constexpr int RowStep = 16; // edit boxes are 21 high, so each overlaps the one below by 5
+constexpr int CoveredByTheRowBelow = 21 - RowStep;
 constexpr std::array<int, 5> LeftBlock{216, 232, 280, 296, 344};
 constexpr std::array<int, 5> RightBlock{480, 496, 544, 560, 608};
 
@@ -130,6 +132,12 @@ SkillSheetView::Row SkillSheetView::makeRow(QWidget* parent, int n)
     row.maxText = place::cp1252Edit(parent, rowName("EMaxSkill", n), QString(), left[3], top, 41);
     row.name = place::cp1252Edit(parent, rowName("ESkillName", n), QString(), left[4], top, 100);
     row.name->setAccessibleDescription(QStringLiteral("Shared by all classes"));
+    // The box below covers the bottom 5 pixels of each box: text drawn at the top keeps its
+    // descenders (g, p, y) in sight.
+    for (QLineEdit* box : {row.iniText, row.maxText, row.name}) {
+        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        keepTextAbove(*box, CoveredByTheRowBelow);
+    }
     return row;
 }
 

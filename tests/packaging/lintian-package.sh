@@ -51,4 +51,12 @@ for tag in hardening-no-fortify-functions hardening-no-bindnow hardening-no-relr
         failed=1
     fi
 done
+# The face the windows are laid out for, and the library that draws the buttons' glyphs.
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in fonts-liberation2 libqt6svg6; do
+    case ", $depends," in
+    *", $package"[,\ ]*) ;;
+    *) echo "FAIL: the package does not depend on $package ($depends)"; failed=1 ;;
+    esac
+done
 exit "$failed"

@@ -185,7 +185,8 @@ void TestMemoBoxInput::upAndDownCrossASegmentBoundaryByOneLine()
     // Lines apart on screen, measured after the move (the box may have scrolled).
     const auto linesFromBoundary = [&] {
         const int y = box_->characterRect(box_->cursorPosition()).top();
-        return (y - box_->characterRect(boundary).top()) / line;
+        // Rows stand a line height apart, which need not be a whole pixel.
+        return qRound(qreal(y - box_->characterRect(boundary).top()) / line);
     };
 
     press(box_.get(), QStringLiteral("Up"));

@@ -341,7 +341,8 @@ void TestMemoBoxKeys::upAndDownKeepTheColumnsX()
 
     press(box_.get(), QStringLiteral("Down"));
     QRect now = box_->characterRect(box_->cursorPosition());
-    QCOMPARE(now.top(), first.top() + line);
+    // One line lower: a line height need not be a whole pixel, so a row's top may round either way.
+    QVERIFY(std::abs(now.top() - (first.top() + line)) <= 1);
     QVERIFY2(std::abs(now.left() - first.left()) <= first.width() + 8, "x was not kept");
 
     // Down to the last line of the long row, over the short row and into the next long one.

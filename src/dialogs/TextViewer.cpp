@@ -2,13 +2,11 @@
 
 #include "FileTypesByName.h"
 #include "FormFont.h"
-#include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "StandardIcons.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
-#include "textbox/GlyphsAhead.h"
 #include "textbox/MemoBox.h"
 #include "textbox/MemoFile.h"
 #include "textbox/MemoHighlighter.h"
@@ -56,12 +54,7 @@ QStringList qtNameFilters(const QString& pipeFilter)
     return filters;
 }
 
-TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : TextViewer(parent)
-{
-    loadText(params);
-}
-
-TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
+TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
@@ -71,18 +64,7 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
     resize(OuterSize);
     setFormFont(*this);
     createControls();
-    reportFramesIfAsked(*this, *Memo1);
-}
-
-void TextViewer::prepareAhead(QWidget& parent)
-{
-    standardIcon(parent, SaveAsIcon);
-    standardIcon(parent, OkIcon);
-    drawGlyphsAhead(formFont(parent));
-    // The first native window of a dialog costs a millisecond more than the ones after it (1.7
-    // against 0.6 ms for the viewer's): one made and dropped here pays that.
-    QDialog first(&parent);
-    first.winId();
+    loadText(params);
 }
 
 void TextViewer::createControls()

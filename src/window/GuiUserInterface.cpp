@@ -4,7 +4,6 @@
 #include "core/Cp1252.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/TextViewer.h"
 
 #include <QApplication>
 
@@ -12,8 +11,6 @@ GuiUserInterface::GuiUserInterface(QWidget* parent, std::function<void()> before
     : parent_(parent), beforeDialog_(std::move(beforeDialog)), progress_(parent)
 {
 }
-
-GuiUserInterface::~GuiUserInterface() = default;
 
 void GuiUserInterface::prepareDialog()
 {
@@ -49,12 +46,7 @@ bool GuiUserInterface::promptClassName(DialogParams& params)
 void GuiUserInterface::showViewer(DialogParams& params)
 {
     prepareDialog();
-    showScriptViewer(params, parent_, std::move(preparedViewer_));
-}
-
-void GuiUserInterface::prepareViewer()
-{
-    preparedViewer_ = prepareScriptViewer(parent_);
+    showScriptViewer(params, parent_);
 }
 
 bool GuiUserInterface::askReload(const Bytes& question)
@@ -79,5 +71,4 @@ void GuiUserInterface::scriptProgress(int pass, int classIndex, int classCount)
 void GuiUserInterface::commandEnded()
 {
     progress_.finish();
-    preparedViewer_.reset(); // the script could not be put in place: the viewer is not wanted
 }

@@ -4,10 +4,8 @@
 #include "model/UserInterface.h"
 
 #include <functional>
-#include <memory>
 
 class QWidget;
-class TextViewer;
 
 // The editor model's questions answered with the program's real dialogs. Before any dialog opens
 // the window is brought up to date with the model (`beforeDialog`), so the person sees what the
@@ -16,14 +14,12 @@ class GuiUserInterface : public UserInterface
 {
 public:
     GuiUserInterface(QWidget* parent, std::function<void()> beforeDialog);
-    ~GuiUserInterface() override;
 
     void showMessage(const Bytes& text) override;
     void showIoError(const EInOutError& error) override;
     bool confirmDeleteAll() override;
     bool promptClassName(DialogParams& params) override;
     void showViewer(DialogParams& params) override;
-    void prepareViewer() override;
     void scriptProgress(int pass, int classIndex, int classCount) override;
     bool askReload(const Bytes& question) override;
     bool askOverwrite(const Bytes& question) override;
@@ -37,5 +33,4 @@ private:
     QWidget* parent_;
     std::function<void()> beforeDialog_;
     ScriptProgress progress_;
-    std::unique_ptr<TextViewer> preparedViewer_; // until it is shown or the command ends
 };

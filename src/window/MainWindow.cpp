@@ -10,12 +10,9 @@
 #include "WidgetFactory.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/TextViewer.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/RecentFolders.h"
 #include "model/WorkspaceFolder.h"
-#include "textbox/ComposeWarmUp.h"
-#include "textbox/FirstPaint.h"
 #include "textbox/PaletteTone.h"
 
 #include <QComboBox>
@@ -49,9 +46,6 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
         client->setPalette(silver);
     }
     client->setAutoFillBackground(true);
-    warmUpComposeAfterFirstFrame(*client);
-    // The script's viewer is wanted at the first Enter: what it needs is made while nobody waits.
-    afterFirstPaint(*client, [this] { TextViewer::prepareAhead(*this); });
     buildControls(client);
     addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ class TestTextViewer : public QObject
 private slots:
     void cleanup();
     void createdWithTheFileAndItsControls();
-    void viewersShareTheirButtonsIcons();
+    void everyViewerShowsTheStylesButtonIcons();
     void showingEndsWith_data();
     void showingEndsWith();
     void helpIsShownAgainUntilOk();
@@ -132,17 +133,27 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     QCOMPARE(viewer.Memo1->accessibleName(), QStringLiteral("Text"));
 }
 
-// The style's icons are decoded once, not for every viewer made (a millisecond of the wait for
-// the script each time), and are decoded ahead when asked.
-void TestTextViewer::viewersShareTheirButtonsIcons()
+// The icons are kept from one viewer to the next: a later viewer still shows the style's own
+// pictures on its buttons.
+void TestTextViewer::everyViewerShowsTheStylesButtonIcons()
 {
-    QWidget window;
-    TextViewer::prepareAhead(window);
-    TextViewer first(&window);
-    TextViewer second(&window);
-    QCOMPARE(second.BBOk->icon().cacheKey(), first.BBOk->icon().cacheKey());
-    QCOMPARE(second.BBSaveAs->icon().cacheKey(), first.BBSaveAs->icon().cacheKey());
-    QVERIFY(first.BBOk->icon().cacheKey() != first.BBSaveAs->icon().cacheKey());
+    TempWorkspace folder;
+    folder.write("view.txt", "text\r\n");
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const auto showsStyleIcons = [&](const TextViewer& viewer) {
+        QStyle* style = viewer.style();
+        return picture(viewer.BBOk->icon()) ==
+                   picture(style->standardIcon(QStyle::SP_DialogOkButton)) &&
+               picture(viewer.BBSaveAs->icon()) ==
+                   picture(style->standardIcon(QStyle::SP_DialogSaveButton));
+    };
+    TextViewer first(params);
+    QVERIFY(showsStyleIcons(first));
+    QVERIFY(picture(first.BBOk->icon()) != picture(first.BBSaveAs->icon()));
+    TextViewer second(params);
+    QVERIFY(showsStyleIcons(second));
 }
 
 void TestTextViewer::showingEndsWith_data()

@@ -76,9 +76,6 @@ private slots:
     void enterPressesScript_data();
     void enterPressesScript();
     void enterOnAButtonPressesThatButton();
-    void aViewerMadeAheadIsShownOnceOrDropped();
-    void theWindowRepaintsAfterTheScriptsFirstFrame();
-    void aViewerClosedUnpaintedGivesTheWindowItsRepaints();
     void guardMessages_data();
     void guardMessages();
     void addAClass_data();
@@ -293,110 +290,14 @@ void TestMainWindowCommands::enterPressesScript()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
 
-    person_->then([](QWidget* viewer) { viewer->close(); });
+    QString viewerName;
+    person_->then([&](QWidget* viewer) {
+        viewerName = viewer->accessibleName(); // its title says only "Form5"
+        viewer->close();
+    });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     finishScript();
-}
-
-// The script's viewer is made, unseen, while the script goes to the disk: the viewer shown is
-// that one, with the file's text; one made for a script that never got into place goes with the
-// command, never shown.
-void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
-{
-    QWidget window;
-    GuiUserInterface ui(&window, [] {});
-    ui.prepareViewer();
-    QList<TextViewer*> made = window.findChildren<TextViewer*>();
-    QCOMPARE(made.size(), 1);
-    QVERIFY(!made[0]->isVisible());
-    const QPointer<TextViewer> prepared = made[0];
-
-    ws_->write("view.txt", "alpha\r\nbeta\r\n");
-    DialogParams params;
-    params.ViewerFile = "view.txt";
-    QWidget* shown = nullptr;
-    QString shownText;
-    person_->then([&](QWidget* viewer) {
-        shown = viewer;
-        shownText = static_cast<TextViewer*>(viewer)->Memo1->toPlainText();
-        viewer->close();
-    });
-    ui.showViewer(params);
-    QCOMPARE(shown, static_cast<QWidget*>(made[0]));
-    QCOMPARE(shownText, QStringLiteral("alpha\nbeta\n"));
-    QVERIFY(prepared.isNull());
-
-    ui.prepareViewer();
-    QCOMPARE(window.findChildren<TextViewer*>().size(), 1);
-    ui.commandEnded();
-    QVERIFY(window.findChildren<TextViewer*>().isEmpty());
-    QCOMPARE(person_->seen(), QStringList{"TextViewer"});
-}
-
-namespace {
-
-// Which of two windows' widgets were painted, in order: "viewer" for the first paint of the
-// script's text, "window" for any paint in the main window.
-class PaintOrder : public QObject
-{
-public:
-    explicit PaintOrder(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintOrder() override { qApp->removeEventFilter(this); }
-    QStringList order;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        const auto* box = qobject_cast<MemoBox*>(widget->parentWidget());
-        if (box && box->viewport() == widget && qobject_cast<TextViewer*>(widget->window()))
-            order.append(QStringLiteral("viewer"));
-        else if (widget->window() == &window_ && order.value(order.size() - 1) != "window")
-            order.append(QStringLiteral("window"));
-        return false;
-    }
-
-private:
-    QWidget& window_;
-};
-
-} // namespace
-
-// The run changes the window's fields for every class; their repaint waits until the script's
-// viewer has drawn its text.
-void TestMainWindowCommands::theWindowRepaintsAfterTheScriptsFirstFrame()
-{
-    writeClasses();
-    writeTemplates(*ws_);
-    startWindow();
-    edit("EOther2")->setFocus();
-    PaintOrder paints(*window_);
-    person_->then([&](QWidget* viewer) {
-        QTRY_VERIFY(paints.order.contains("viewer"));
-        viewer->close();
-    });
-    QTest::keyClick(edit("EOther2"), Qt::Key_Return);
-    finishScript();
-    QTRY_COMPARE(paints.order.mid(0, 2), (QStringList{"viewer", "window"}));
-    // And the window repaints as before.
-    paints.order.clear();
-    edit("EOther1")->setText(QStringLiteral("Lute"));
-    QTRY_COMPARE(paints.order, QStringList{"window"});
-}
-
-// A viewer closed before it drew anything gives the window its repaints back.
-void TestMainWindowCommands::aViewerClosedUnpaintedGivesTheWindowItsRepaints()
-{
-    writeClasses();
-    writeTemplates(*ws_);
-    startWindow();
-    person_->then([](QWidget* viewer) { viewer->hide(); });
-    QTest::keyClick(edit("EOther2"), Qt::Key_Return);
-    PaintOrder paints(*window_);
-    edit("EOther1")->setText(QStringLiteral("Lute"));
-    QTRY_COMPARE(paints.order, QStringList{"window"});
+    QCOMPARE(viewerName, QStringLiteral("Script viewer"));
 }
 
 void TestMainWindowCommands::enterOnAButtonPressesThatButton()

@@ -14,6 +14,8 @@ Q_LOGGING_CATEGORY(frameLog, "skillwright.frames", QtWarningMsg)
 
 namespace {
 
+constexpr const char* WatcherName = "frameClock";
+
 void report(const char* what)
 {
     timespec now{};
@@ -34,6 +36,7 @@ public:
         if (QWindow* native = window_.windowHandle())
             native->installEventFilter(this);
         window_.installEventFilter(this);
+        setObjectName(QString::fromLatin1(WatcherName));
         report("open");
     }
 
@@ -104,7 +107,8 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* viewer = qobject_cast<TextViewer*>(watched);
-            if (viewer && !viewer->findChild<ViewerFrames*>(QString(), Qt::FindDirectChildrenOnly))
+            if (viewer && !viewer->findChild<QObject*>(QString::fromLatin1(WatcherName),
+                                                       Qt::FindDirectChildrenOnly))
                 new ViewerFrames(*viewer); // owned by the viewer
         }
         return false;

@@ -82,7 +82,7 @@ void AboutBox::createControls()
     QFont version = Label6->font();
     version.setBold(true);
     Label6->setFont(version);
-    Label6->setText(QStringLiteral("Version " SKILLWRIGHT_VERSION));
+    Label6->setText(QStringLiteral("Version ") + QLatin1String(skillwrightVersion()));
     Label6->adjustSize();
 
     Label2 = createLabel("Label2", {208, 120}, 21, false);

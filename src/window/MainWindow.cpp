@@ -87,7 +87,7 @@ void MainWindow::openFolder(const QString& folder)
 
 void MainWindow::updateCaption()
 {
-    QString caption = QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION);
+    QString caption = QStringLiteral(SKILLWRIGHT_NAME " ") + QLatin1String(skillwrightVersion());
     if (folderInCaption_) {
         const std::string name = workspacefolder::currentName();
         caption += QStringLiteral(" \u2014 ") + QFile::decodeName(QByteArray::fromStdString(name));

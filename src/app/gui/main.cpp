@@ -1,5 +1,6 @@
 // Skillwright: the class editor window.
 #include "GuiArguments.h"
+#include "core/AppInfo.h"
 #include "dialogs/FrameClock.h"
 #include "model/DialogParams.h"
 #include "model/WorkspaceFolder.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skillwright"));
-    QApplication::setApplicationVersion(QStringLiteral(SKILLWRIGHT_VERSION));
+    QApplication::setApplicationVersion(QLatin1String(skillwrightVersion()));
     installFrameClockIfLogged(app);
 
     // The block through which commands hand inputs to the dialogs; one for the whole run.

@@ -87,7 +87,9 @@ private slots:
     void editingTheClassBoxReloadsTheSelectedClass();
     void typedValuesReachTheSavedFiles();
     void exitEndsWithoutAQuestion();
+    void progressShowsOnlyForLongRuns_data();
     void progressShowsOnlyForLongRuns();
+    void progressCannotBeClosed();
 
 private:
     void writeClasses();
@@ -495,41 +497,82 @@ void TestMainWindowCommands::exitEndsWithoutAQuestion()
     QCOMPARE(ws_->read("mageGeneral.zek"), generalFile("3", "Staff"));
 }
 
+void TestMainWindowCommands::progressShowsOnlyForLongRuns_data()
+{
+    // Steps as "ms:pass:class" on the run's own clock (from its first step at 0), and what the
+    // box shows after the last: its value, or -1 for no box. 40 classes, three passes.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("label");
+    const int show = ScriptProgress::ShowAfterMs;
+    const int every = ScriptProgress::UpdateEveryMs;
+    const auto at = [](int ms, int pass, int index) {
+        return QStringLiteral("%1:%2:%3").arg(ms).arg(pass).arg(index);
+    };
+    QTest::newRow("a short run shows nothing")
+        << QStringList{at(0, 0, 0), at(10, 0, 1), at(show - 1, 2, 39)} << -1 << QString();
+    QTest::newRow("a long run shows where it is")
+        << QStringList{at(0, 0, 0), at(show, 1, 4)} << 44 << "Pass 2 of 3, class 5 of 40";
+    QTest::newRow("no update within the interval")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + every - 1, 2, 0)} << 44
+        << "Pass 2 of 3, class 5 of 40";
+    QTest::newRow("an update once the interval is over")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + every, 2, 1)} << 81
+        << "Pass 3 of 3, class 2 of 40";
+    QTest::newRow("a new run starts the wait again")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + 1, 0, 0), at(show + 2, 0, 9)} << -1
+        << QString();
+}
+
 void TestMainWindowCommands::progressShowsOnlyForLongRuns()
 {
+    QFETCH(QStringList, steps);
+    QFETCH(int, shown);
+    QFETCH(QString, label);
     person_.reset(); // nobody answers: the box is driven by the run alone
     QWidget parent;
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    ScriptProgress progress(&parent);
+    qint64 now = 1000;
+    ScriptProgress progress(&parent, [&now] { return now; });
     auto box = [&parent] { return parent.findChild<QProgressDialog*>(); };
 
-    progress.step(0, 0, 40);
-    progress.step(0, 1, 40);
-    QVERIFY(!box()); // a short run shows nothing
-    QTest::qWait(ScriptProgress::ShowAfterMs + 100);
-    progress.step(1, 4, 40);
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(QLatin1Char(':'));
+        now = 1000 + parts[0].toInt();
+        progress.step(parts[1].toInt(), parts[2].toInt(), 40);
+    }
+    if (shown < 0) {
+        QVERIFY(!box());
+        return;
+    }
     QVERIFY(box());
     QVERIFY(box()->isVisible());
     QVERIFY(box()->isModal());
-    QCOMPARE(box()->labelText(), QStringLiteral("Pass 2 of 3, class 5 of 40"));
-    QCOMPARE(box()->value(), 44);
+    QCOMPARE(box()->labelText(), label);
+    QCOMPARE(box()->value(), shown);
     QCOMPARE(box()->maximum(), 120);
+}
 
-    // The person cannot cancel or close it.
-    QTest::keyClick(box(), Qt::Key_Escape);
-    box()->close();
-    QVERIFY(box()->isVisible());
-
-    progress.step(2, 0, 40); // within 50 ms of the last update: not shown yet
-    QCOMPARE(box()->value(), 44);
-    QTest::qWait(ScriptProgress::UpdateEveryMs + 20);
-    progress.step(2, 1, 40);
-    QCOMPARE(box()->value(), 81);
-
+// The person can neither cancel nor close the box; it goes when the run ends.
+void TestMainWindowCommands::progressCannotBeClosed()
+{
+    person_.reset();
+    QWidget parent;
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    qint64 now = 0;
+    ScriptProgress progress(&parent, [&now] { return now; });
+    progress.step(0, 0, 40);
+    now = ScriptProgress::ShowAfterMs;
+    progress.step(0, 5, 40);
+    auto* box = parent.findChild<QProgressDialog*>();
+    QVERIFY(box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    box->close();
+    QVERIFY(box->isVisible());
     progress.finish();
-    QVERIFY(!box());
-    parent.close();
+    QVERIFY(!parent.findChild<QProgressDialog*>());
 }
 
 QTEST_MAIN(TestMainWindowCommands)

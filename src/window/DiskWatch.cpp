@@ -71,4 +71,5 @@ void DiskWatch::lookWhenFree()
     look_();
     looking_ = false;
     rearm(); // a file replaced by a rename is a new file to watch
+    emit looked();
 }

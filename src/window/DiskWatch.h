@@ -24,9 +24,15 @@ public:
     void rearm();
     // The window became active: a change that waited for it is looked at.
     void windowActivated();
+    // A change has been noticed and not yet looked at.
+    bool changePending() const { return pending_; }
 
     static constexpr int GatherMs = 250;
     static constexpr int RetryMs = 500;
+
+signals:
+    // The files were compared after a change, and anything to ask was asked.
+    void looked();
 
 private:
     void changed();

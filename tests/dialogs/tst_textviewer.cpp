@@ -5,6 +5,7 @@
 
 #include "core/IoError.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/FrameClock.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
@@ -15,6 +16,7 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,6 +88,7 @@ private slots:
     void cleanup();
     void createdWithTheFileAndItsControls();
     void everyViewerShowsTheStylesButtonIcons();
+    void framesAreReportedOnlyWhenTheirCategoryIsOn();
     void showingEndsWith_data();
     void showingEndsWith();
     void helpIsShownAgainUntilOk();
@@ -154,6 +157,76 @@ void TestTextViewer::everyViewerShowsTheStylesButtonIcons()
     QVERIFY(picture(first.BBOk->icon()) != picture(first.BBSaveAs->icon()));
     TextViewer second(params);
     QVERIFY(showsStyleIcons(second));
+}
+
+namespace {
+
+// The moments the frame reports name ("open", "expose", ...), in the order they were logged.
+QStringList frameMoments;
+
+void collectFrames(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "skillwright.frames") == 0)
+        frameMoments << message.section(QLatin1Char(' '), 1, 1);
+}
+
+// Notices the text area's paints: a frame with text is reported right after its paint.
+class PaintSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+bool shownAndPainted(TextViewer& viewer)
+{
+    PaintSeen paint;
+    viewer.Memo1->viewport()->installEventFilter(&paint);
+    viewer.show();
+    const bool painted = QTest::qWaitFor([&paint] { return paint.seen; }, 5000);
+    viewer.Memo1->viewport()->removeEventFilter(&paint);
+    return painted;
+}
+
+QStringList framesOfAViewerShownTwice(const DialogParams& params)
+{
+    frameMoments.clear();
+    TextViewer viewer(params);
+    const bool first = shownAndPainted(viewer);
+    viewer.hide();
+    const bool again = shownAndPainted(viewer); // still one watcher
+    if (!first || !again)
+        return {QStringLiteral("no paint")};
+    return frameMoments;
+}
+
+} // namespace
+
+// What the benchmarks through an X server read: nothing unless the logging category is on, and
+// then each viewer's first moments once, in order.
+void TestTextViewer::framesAreReportedOnlyWhenTheirCategoryIsOn()
+{
+    TempWorkspace folder;
+    folder.write("view.txt", "some text\r\n");
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    const QtMessageHandler previous = qInstallMessageHandler(collectFrames);
+    installFrameClockIfLogged(*qApp);
+    QCOMPARE(framesOfAViewerShownTwice(params), QStringList());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("skillwright.frames.debug=true"));
+    installFrameClockIfLogged(*qApp);
+    const QStringList moments = framesOfAViewerShownTwice(params);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(moments, (QStringList{"open", "expose", "text"}));
 }
 
 void TestTextViewer::showingEndsWith_data()

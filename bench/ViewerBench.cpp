@@ -12,6 +12,7 @@
 //   skillwright-bench-viewer show FILE
 //       the file in the text viewer for a person (or scripts/bench-x11) to use: prints "loaded"
 //       once the whole file is in, and ends when the viewer is closed
+#include "dialogs/FrameClock.h"
 #include "dialogs/TextViewer.h"
 #include "editor/TemplateEditor.h"
 #include "model/DialogParams.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    installFrameClockIfLogged(app);
     if (mode == "load")
         return load(argv[2]);
     if (mode == "show")

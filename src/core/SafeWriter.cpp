@@ -219,15 +219,6 @@ void SafeWriter::writeOut(BytesView bytes)
     }
 }
 
-void SafeWriter::startWriteBack()
-{
-    if (mode_ == Mode::InPlace || fd_ < 0)
-        return; // an in-place write keeps its bytes until commit() puts them in one go
-    flushBuffer();
-    // Only a head start: a failure here is found again by the fsync in commit().
-    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 void SafeWriter::commit()
 {
     if (mode_ == Mode::InPlace)

@@ -28,9 +28,6 @@ public:
     SafeWriter& operator=(const SafeWriter&) = delete;
 
     void write(BytesView bytes) override;
-    // Hands what is written so far to the disk without waiting for it, so that the wait in
-    // commit() can overlap other work; commit() still makes sure of every byte.
-    void startWriteBack();
     // Makes the new content the file's; every failure raises EInOutError.
     void commit();
 

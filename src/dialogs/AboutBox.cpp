@@ -80,7 +80,7 @@ void AboutBox::createControls()
     QFont version = version_->font();
     version.setBold(true);
     version_->setFont(version);
-    version_->setText(QStringLiteral("Version " SKILLWRIGHT_VERSION));
+    version_->setText(QStringLiteral("Version ") + QLatin1String(skillwrightVersion()));
     version_->adjustSize();
 
     credits_[0] = createLabel("Label2", {208, 120}, 21, false);

@@ -1,48 +1,50 @@
 #include "FrameClock.h"
 
+#include "TextViewer.h"
 #include "textbox/MemoBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWindow>
 
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
+Q_LOGGING_CATEGORY(frameLog, "skillwright.frames", QtWarningMsg)
+
 namespace {
+
+constexpr const char* WatcherName = "frameClock";
 
 void report(const char* what)
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "frame %s %lld.%09ld\n", what, static_cast<long long>(now.tv_sec),
-                 now.tv_nsec);
-    std::fflush(stderr);
+    qCDebug(frameLog, "frame %s %lld.%09ld", what, static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
-// Watches the window's native frames (an expose or an update request paints the widgets and
-// flushes the result to the window system before it returns) and the box's paints and keys.
-class FrameClock : public QObject
+// Watches one viewer's native frames (an expose or an update request paints the widgets and
+// flushes the result to the window system before it returns) and its box's paints and keys.
+class ViewerFrames : public QObject
 {
 public:
-    FrameClock(QWidget& window, MemoBox& box) : QObject(&window), window_(window), box_(box)
+    explicit ViewerFrames(TextViewer& viewer)
+        : QObject(&viewer), window_(viewer),
+          box_(*viewer.findChild<MemoBox*>(QStringLiteral("Memo1")))
     {
-        window.installEventFilter(this);
-        box.installEventFilter(this);
-        box.viewport()->installEventFilter(this);
+        box_.installEventFilter(this);
+        box_.viewport()->installEventFilter(this);
+        if (QWindow* native = window_.windowHandle())
+            native->installEventFilter(this);
+        window_.installEventFilter(this);
+        setObjectName(QString::fromLatin1(WatcherName));
         report("open");
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &window_ && event->type() == QEvent::Show && !nativeWatched_) {
-            if (QWindow* native = window_.windowHandle()) {
-                native->installEventFilter(this);
-                nativeWatched_ = true;
-            }
-        } else if (watched == &box_ && event->type() == QEvent::KeyPress) {
+        if (watched == &box_ && event->type() == QEvent::KeyPress) {
             keyPending_ = true; // the box handles the key right after this filter
         } else if (watched == box_.viewport() && event->type() == QEvent::Paint) {
             boxPainted_ = true;
@@ -87,7 +89,6 @@ private:
 
     QWidget& window_;
     MemoBox& box_;
-    bool nativeWatched_ = false;
     bool forwarding_ = false;
     bool boxPainted_ = false;
     bool exposeReported_ = false;
@@ -95,10 +96,30 @@ private:
     bool keyPending_ = false;
 };
 
+// Gives every viewer its watcher when it is first shown: its native window exists by then and
+// has not yet been mapped.
+class FrameClock : public QObject
+{
+public:
+    explicit FrameClock(QApplication& app) : QObject(&app) { app.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* viewer = qobject_cast<TextViewer*>(watched);
+            if (viewer && !viewer->findChild<QObject*>(QString::fromLatin1(WatcherName),
+                                                       Qt::FindDirectChildrenOnly))
+                new ViewerFrames(*viewer); // owned by the viewer
+        }
+        return false;
+    }
+};
+
 } // namespace
 
-void reportFramesIfAsked(QWidget& window, MemoBox& box)
+void installFrameClockIfLogged(QApplication& app)
 {
-    if (std::getenv("SKILLWRIGHT_FRAME_CLOCK") != nullptr)
-        new FrameClock(window, box); // owned by the window
+    if (frameLog().isDebugEnabled())
+        new FrameClock(app); // owned by the application
 }

@@ -4,12 +4,10 @@
 #include "CaptionFit.h"
 #include "FileTypesByName.h"
 #include "FormFont.h"
-#include "FrameClock.h"
 #include "MessageBoxes.h"
 #include "ModalResult.h"
 #include "WindowPlacement.h"
 #include "model/DialogParams.h"
-#include "textbox/GlyphsAhead.h"
 #include "textbox/MemoBox.h"
 #include "textbox/MemoFile.h"
 #include "textbox/MemoHighlighter.h"
@@ -54,12 +52,7 @@ QStringList qtNameFilters(const QString& pipeFilter)
     return filters;
 }
 
-TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : TextViewer(parent)
-{
-    loadText(params);
-}
-
-TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
+TextViewer::TextViewer(const DialogParams& params, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Form5"));
@@ -69,18 +62,7 @@ TextViewer::TextViewer(QWidget* parent) : QDialog(parent)
     resize(OuterSize);
     setFormFont(*this);
     createControls();
-    reportFramesIfAsked(*this, *text_);
-}
-
-void TextViewer::prepareAhead(QWidget& parent)
-{
-    buttonGlyph(ButtonGlyph::All, parent.palette());
-    buttonGlyph(ButtonGlyph::Ok, parent.palette());
-    drawGlyphsAhead(formFont(parent));
-    // The first native window of a dialog costs a millisecond more than the ones after it (1.7
-    // against 0.6 ms for the viewer's): one made and dropped here pays that.
-    QDialog first(&parent);
-    first.winId();
+    loadText(params);
 }
 
 void TextViewer::createControls()
@@ -95,7 +77,8 @@ void TextViewer::createControls()
     saveAsButton_->setObjectName(QStringLiteral("BBSaveAs"));
     saveAsButton_->setGeometry(288, 328, 81, 25);
 
-    okButton_ = new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("OK"), this);
+    okButton_ =
+        new QPushButton(buttonGlyph(ButtonGlyph::Ok, palette()), QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("BBOk"));
     okButton_->setGeometry(136, 328, 75, 25);
     okButton_->setDefault(true);

@@ -21,17 +21,6 @@ class TextViewer : public QDialog
 
 public:
     explicit TextViewer(const DialogParams& params, QWidget* parent = nullptr);
-    // Without a file yet: loadText() gives it one before it is shown.
-    explicit TextViewer(QWidget* parent);
-
-    // The box filled with params.ViewerFile, its first lines at once and the rest as it shows;
-    // a file that cannot be read is said in the error box and the viewer opens all the same.
-    void loadText(const DialogParams& params);
-
-    // Decodes the buttons' icons, renders the glyphs of the viewer's font and makes a dialog's
-    // first native window, for viewers over `parent`: making the first viewer and drawing its first
-    // frame later do none of it.
-    static void prepareAhead(QWidget& parent);
 
     // What "Save As" does once the person has confirmed a file name: the box written to it, a
     // failure shown in the error box.
@@ -46,6 +35,9 @@ protected:
 
 private:
     void createControls();
+    // The box filled with params.ViewerFile, its first lines at once and the rest as it shows;
+    // a file that cannot be read is said in the error box and the viewer opens all the same.
+    void loadText(const DialogParams& params);
     void placeOnScreen();
     void saveAs();
     void closeViewer();

@@ -76,8 +76,6 @@ void ClassEditor::scriptAllClasses()
     {
         SafeWriter out(ScriptFileName);
         writeAllClassesScript(out);
-        out.startWriteBack();
-        ui().prepareViewer();
         out.commit();
     }
     params().ViewerFile = ScriptFileName;

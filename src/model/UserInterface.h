@@ -22,9 +22,6 @@ public:
     virtual bool promptClassName(DialogParams& params) = 0;
     // The text viewer on params.ViewerFile, shown modally once.
     virtual void showViewer(DialogParams& params) = 0;
-    // The viewer is to be shown once the file being written is in place: a window may make it
-    // ready, unseen, while the file's bytes go to the disk.
-    virtual void prepareViewer() {}
     // Only an editor that watches its files asks these two; a person who cannot be asked keeps
     // what is on disk and writes nothing over it.
     // "BardGeneral.zek changed on disk. Reload it?": true for Reload, false for Ignore.

@@ -1,7 +1,5 @@
 #include "MemoBox.h"
 
-#include "ComposeWarmUp.h"
-
 #include "FocusFrame.h"
 #include "MemoAccessible.h"
 #include "MemoHighlighter.h"
@@ -65,7 +63,6 @@ MemoBox::MemoBox(const QString& objectName, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    warmUpComposeAfterFirstFrame(*viewport());
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     clock_.start();

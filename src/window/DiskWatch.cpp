@@ -78,6 +78,7 @@ void DiskWatch::watch(const QStringList& paths)
 
 void DiskWatch::changed()
 {
+    pending_ = true;
     gather_.start(GatherMs);
 }
 
@@ -105,10 +106,12 @@ void DiskWatch::lookWhenFree()
         return;
     }
     looking_ = true;
+    pending_ = false;
     tellAboutPollingOnce();
     look_();
     looking_ = false;
     rearm(); // a file replaced by a rename is a new file to watch
+    emit looked();
 }
 
 void DiskWatch::tellAboutPollingOnce()

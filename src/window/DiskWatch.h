@@ -32,10 +32,16 @@ public:
     void windowActivated();
     // A look is wanted without a file event: a change held back by edits may be offered now.
     void lookAgain() { changed(); }
+    // A change has been noticed and not yet looked at.
+    bool changePending() const { return pending_; }
 
     static constexpr int GatherMs = 250;
     static constexpr int RetryMs = 500;
     static constexpr int PollMs = 2000;
+
+signals:
+    // The files were compared after a change, and anything to ask was asked.
+    void looked();
 
 private:
     void changed();
@@ -57,4 +63,5 @@ private:
     QSet<QString> unwatchable_;
     bool pollingTold_ = false;
     bool looking_ = false;
+    bool pending_ = false;
 };

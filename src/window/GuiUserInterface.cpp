@@ -5,7 +5,6 @@
 #include "core/Cp1252.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/TextViewer.h"
 
 #include <QApplication>
 
@@ -14,8 +13,6 @@ GuiUserInterface::GuiUserInterface(QWidget* parent, TypingWatch& typing,
     : parent_(parent), typing_(typing), beforeDialog_(std::move(beforeDialog)), progress_(parent)
 {
 }
-
-GuiUserInterface::~GuiUserInterface() = default;
 
 void GuiUserInterface::prepareDialog()
 {
@@ -51,12 +48,7 @@ bool GuiUserInterface::promptClassName(DialogParams& params)
 void GuiUserInterface::showViewer(DialogParams& params)
 {
     prepareDialog();
-    showScriptViewer(params, parent_, std::move(preparedViewer_));
-}
-
-void GuiUserInterface::prepareViewer()
-{
-    preparedViewer_ = prepareScriptViewer(parent_);
+    showScriptViewer(params, parent_);
 }
 
 void GuiUserInterface::heldChangesReady()
@@ -89,5 +81,4 @@ void GuiUserInterface::scriptProgress(int pass, int classIndex, int classCount)
 void GuiUserInterface::commandEnded()
 {
     progress_.finish();
-    preparedViewer_.reset(); // the script could not be put in place: the viewer is not wanted
 }

@@ -4,10 +4,8 @@
 #include "model/UserInterface.h"
 
 #include <functional>
-#include <memory>
 
 class QWidget;
-class TextViewer;
 class TypingWatch;
 
 // The editor model's questions answered with the program's real dialogs. Before any dialog opens
@@ -18,14 +16,12 @@ class GuiUserInterface : public UserInterface
 public:
     // The questions about files changed on disk are kept from the keys of a run of typing.
     GuiUserInterface(QWidget* parent, TypingWatch& typing, std::function<void()> beforeDialog);
-    ~GuiUserInterface() override;
 
     void showMessage(const Bytes& text) override;
     void showIoError(const EInOutError& error) override;
     bool confirmDeleteAll() override;
     bool promptClassName(DialogParams& params) override;
     void showViewer(DialogParams& params) override;
-    void prepareViewer() override;
     void scriptProgress(int pass, int classIndex, int classCount) override;
     bool askReload(const Bytes& question) override;
     bool askOverwrite(const Bytes& question) override;
@@ -45,5 +41,4 @@ private:
     std::function<void()> beforeDialog_;
     std::function<void()> offerHeldChanges_;
     ScriptProgress progress_;
-    std::unique_ptr<TextViewer> preparedViewer_; // until it is shown or the command ends
 };

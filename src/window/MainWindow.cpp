@@ -10,12 +10,9 @@
 #include "dialogs/CaptionFit.h"
 #include "dialogs/FormFont.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/TextViewer.h"
 #include "dialogs/WindowPlacement.h"
 #include "model/RecentFolders.h"
 #include "model/WorkspaceFolder.h"
-#include "textbox/ComposeWarmUp.h"
-#include "textbox/FirstPaint.h"
 #include "textbox/PaletteTone.h"
 
 #include <QComboBox>
@@ -50,9 +47,6 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     }
     client->setAutoFillBackground(true);
     client->resize(ClientWidth, ClientHeight); // the captions' room reaches to its edge
-    warmUpComposeAfterFirstFrame(*client);
-    // The script's viewer is wanted at the first Enter: what it needs is made while nobody waits.
-    afterFirstPaint(*client, [this] { TextViewer::prepareAhead(*this); });
     buildControls(client);
     addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());

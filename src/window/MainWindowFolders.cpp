@@ -95,7 +95,7 @@ void MainWindow::openFolder(const QByteArray& folder, bool recent)
 
 void MainWindow::updateCaption()
 {
-    QString caption = QStringLiteral(SKILLWRIGHT_NAME " " SKILLWRIGHT_VERSION);
+    QString caption = QStringLiteral(SKILLWRIGHT_NAME " ") + QLatin1String(skillwrightVersion());
     const std::string here = workspacefolder::currentPath();
     if (folderInCaption_ && !here.empty())
         caption += QStringLiteral(" \u2014 ") +

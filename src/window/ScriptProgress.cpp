@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 
+#include <chrono>
+
 namespace {
 
 // A progress box the user can neither cancel nor close: the run always goes to its end.
@@ -31,7 +33,16 @@ protected:
 
 } // namespace
 
-ScriptProgress::ScriptProgress(QWidget* parent) : parent_(parent) {}
+qint64 ScriptProgress::steadyMilliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+ScriptProgress::ScriptProgress(QWidget* parent, Clock clock)
+    : parent_(parent), clock_(std::move(clock))
+{
+}
 
 ScriptProgress::~ScriptProgress()
 {
@@ -42,13 +53,14 @@ void ScriptProgress::step(int pass, int classIndex, int classCount)
 {
     if (pass == 0 && classIndex == 0) {
         finish();
-        started_.start();
+        running_ = true;
+        started_ = clock_();
         lastUpdate_ = 0;
         return;
     }
-    if (!started_.isValid())
+    if (!running_)
         return;
-    const qint64 now = started_.elapsed();
+    const qint64 now = clock_() - started_;
     if (now < ShowAfterMs || now - lastUpdate_ < UpdateEveryMs)
         return;
     lastUpdate_ = now;
@@ -72,7 +84,7 @@ void ScriptProgress::update(int pass, int classIndex, int classCount)
 
 void ScriptProgress::finish()
 {
-    started_.invalidate();
+    running_ = false;
     delete dialog_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
+
+#include <functional>
 
 class QProgressDialog;
 class QWidget;
@@ -12,7 +13,11 @@ class QWidget;
 class ScriptProgress
 {
 public:
-    explicit ScriptProgress(QWidget* parent);
+    // Milliseconds on a clock that never goes back; tests set the time themselves.
+    using Clock = std::function<qint64()>;
+    static qint64 steadyMilliseconds();
+
+    explicit ScriptProgress(QWidget* parent, Clock clock = steadyMilliseconds);
     ~ScriptProgress();
 
     void step(int pass, int classIndex, int classCount);
@@ -26,7 +31,9 @@ private:
     void update(int pass, int classIndex, int classCount);
 
     QWidget* parent_;
-    QElapsedTimer started_;
+    Clock clock_;
+    bool running_ = false;
+    qint64 started_ = 0;
     qint64 lastUpdate_ = 0;
     // A child of `parent_`: whichever of the two goes first, the box is deleted once.
     QPointer<QProgressDialog> dialog_;

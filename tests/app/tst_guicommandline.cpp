@@ -1,5 +1,7 @@
 // The window program's command line, run as a child process on a machine without a display:
 // help, version and every refusal must be answered before any window is attempted.
+#include "core/Version.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>

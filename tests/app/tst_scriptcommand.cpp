@@ -5,6 +5,7 @@
 #include "ScriptExample.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
+#include "core/Version.h"
 
 #include <QDir>
 #include <QFile>

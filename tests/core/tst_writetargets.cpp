@@ -192,8 +192,8 @@ private slots:
     void metadataIsKept();
     void protectionsAreHonoured_data();
     void protectionsAreHonoured();
-    void anotherUsersFileIsWrittenInPlace();
-    void groupIsKeptForAMember();
+    void anotherUsersFileKeepsItsOwnership_data();
+    void anotherUsersFileKeepsItsOwnership();
     void unreadableInputs_data();
     void unreadableInputs();
     void unreadableListIsNeverRewritten_data();
@@ -500,48 +500,43 @@ void TestWriteTargets::protectionsAreHonoured()
     QCOMPARE(ws.entries(), QStringList{"Classi.zek"});
 }
 
-void TestWriteTargets::anotherUsersFileIsWrittenInPlace()
+void TestWriteTargets::anotherUsersFileKeepsItsOwnership_data()
 {
-    // The saver is neither the owner nor root: a new file could not keep the owner, so the old
-    // one is written in place and keeps owner, group, mode and ACL entries.
-    TempWorkspace ws;
-    QVERIFY(::chown(ws.path().toLocal8Bit().constData(), 0, 12345) == 0);
-    QVERIFY(::chmod(ws.path().toLocal8Bit().constData(), 02775) == 0);
-    ws.write("Classi.zek", "Mage\r\n");
-    QVERIFY(::chown("Classi.zek", 4242, 12345) == 0);
-    QVERIFY(::chmod("Classi.zek", 0600) == 0);
-    if (!runTool({"setfacl", "-m", "u:65534:rw", "Classi.zek"}))
-        QSKIP("setfacl is missing or ACLs are off here");
-    const std::string acl = attribute("Classi.zek", "system.posix_acl_access");
-    struct stat before
-    {
-    };
-    QVERIFY(::stat("Classi.zek", &before) == 0);
-
-    const ChildResult child =
-        runSelfThrough(asNobody({"12345"}), QStringLiteral("save-class-list"), ws.path());
-
-    QCOMPARE(child.out.trimmed(), QByteArray("ok"));
-    struct stat after
-    {
-    };
-    QVERIFY(::stat("Classi.zek", &after) == 0);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_uid, uid_t(4242)); // its owner can still read it
-    QCOMPARE(after.st_gid, gid_t(12345));
-    QCOMPARE(attribute("Classi.zek", "system.posix_acl_access"), acl);
-    QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
-    QCOMPARE(ws.entries(), QStringList{"Classi.zek"});
+    // The saver is "nobody", a member of group 12345, in a folder it may write.
+    QTest::addColumn<int>("folderGroup"); // -1: the folder keeps its group
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("withAcl");
+    QTest::addColumn<bool>("replaced");
+    // Neither the owner nor root: a new file could not keep the owner, so the old one is written
+    // in place and keeps owner, group, mode and ACL entries (its owner can still read it).
+    QTest::newRow("another user's file, written in place")
+        << 12345 << 02775 << 4242 << 0600 << true << false;
+    // The owner and a member of the file's group: replaced, and the team keeps its access.
+    QTest::newRow("the saver's own file, replaced with its group")
+        << -1 << 0777 << 65534 << 0664 << false << true;
 }
 
-void TestWriteTargets::groupIsKeptForAMember()
+void TestWriteTargets::anotherUsersFileKeepsItsOwnership()
 {
-    // The saver owns the file and is a member of its group: replaced, group and mode kept.
+    QFETCH(int, folderGroup);
+    QFETCH(int, folderMode);
+    QFETCH(int, owner);
+    QFETCH(int, mode);
+    QFETCH(bool, withAcl);
+    QFETCH(bool, replaced);
     TempWorkspace ws;
-    openToEveryone(ws);
+    const QByteArray folder = ws.path().toLocal8Bit();
+    if (folderGroup >= 0)
+        QVERIFY(::chown(folder.constData(), 0, gid_t(folderGroup)) == 0);
+    QVERIFY(::chmod(folder.constData(), mode_t(folderMode)) == 0);
     ws.write("Classi.zek", "Mage\r\n");
-    QVERIFY(::chown("Classi.zek", 65534, 12345) == 0);
-    QVERIFY(::chmod("Classi.zek", 0664) == 0);
+    QVERIFY(::chown("Classi.zek", uid_t(owner), 12345) == 0);
+    QVERIFY(::chmod("Classi.zek", mode_t(mode)) == 0);
+    if (withAcl && !runTool({"setfacl", "-m", "u:65534:rw", "Classi.zek"}))
+        QSKIP("setfacl is missing or ACLs are off here");
+    const std::string acl = withAcl ? attribute("Classi.zek", "system.posix_acl_access") : "";
     struct stat before
     {
     };
@@ -555,11 +550,15 @@ void TestWriteTargets::groupIsKeptForAMember()
     {
     };
     QVERIFY(::stat("Classi.zek", &after) == 0);
-    QVERIFY(after.st_ino != before.st_ino);
-    QCOMPARE(after.st_gid, gid_t(12345)); // the team keeps its access
-    QCOMPARE(after.st_uid, uid_t(65534));
-    QCOMPARE(after.st_mode & 07777, mode_t(0664));
+    QCOMPARE(after.st_ino != before.st_ino, replaced);
+    QCOMPARE(after.st_uid, uid_t(owner));
+    QCOMPARE(after.st_gid, gid_t(12345));
+    QCOMPARE(after.st_mode & 07777,
+             before.st_mode & 07777); // with an ACL, its mask in the group bits
+    if (withAcl)
+        QCOMPARE(attribute("Classi.zek", "system.posix_acl_access"), acl);
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
+    QCOMPARE(ws.entries(), QStringList{"Classi.zek"});
 }
 
 void TestWriteTargets::unreadableInputs_data()

@@ -5,7 +5,9 @@
 #include "TempWorkspace.h"
 
 #include "core/IoError.h"
+#include "dialogs/ButtonGlyphs.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/FrameClock.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/TextViewer.h"
 #include "model/DialogParams.h"
@@ -17,9 +19,11 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
@@ -87,7 +91,8 @@ class TestTextViewer : public QObject
 private slots:
     void cleanup();
     void createdWithTheFileAndItsControls();
-    void viewersShareTheirButtonsIcons();
+    void everyViewerShowsTheButtonGlyphs();
+    void framesAreReportedOnlyWhenTheirCategoryIsOn();
     void showingEndsWith_data();
     void showingEndsWith();
     void helpIsShownAgainUntilOk();
@@ -137,20 +142,97 @@ void TestTextViewer::createdWithTheFileAndItsControls()
     QCOMPARE(control<MemoBox>(viewer, "Memo1")->accessibleName(), QStringLiteral("Text"));
 }
 
-// The style's icons are decoded once, not for every viewer made (a millisecond of the wait for
-// the script each time), and are decoded ahead when asked.
-void TestTextViewer::viewersShareTheirButtonsIcons()
+// Every viewer shows the OK and All kinds' pictures on its buttons, a later one as the first.
+void TestTextViewer::everyViewerShowsTheButtonGlyphs()
 {
-    QWidget window;
-    TextViewer::prepareAhead(window);
-    TextViewer first(&window);
-    TextViewer second(&window);
-    QCOMPARE(control<QPushButton>(second, "BBOk")->icon().cacheKey(),
-             control<QPushButton>(first, "BBOk")->icon().cacheKey());
-    QCOMPARE(control<QPushButton>(second, "BBSaveAs")->icon().cacheKey(),
-             control<QPushButton>(first, "BBSaveAs")->icon().cacheKey());
-    QVERIFY(control<QPushButton>(first, "BBOk")->icon().cacheKey() !=
-            control<QPushButton>(first, "BBSaveAs")->icon().cacheKey());
+    TempWorkspace folder;
+    folder.write("view.txt", "text\r\n");
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const auto showsTheGlyphs = [&](TextViewer& viewer) {
+        const QPalette palette = viewer.palette();
+        return picture(control<QPushButton>(viewer, "BBOk")->icon()) ==
+                   picture(buttonGlyph(ButtonGlyph::Ok, palette)) &&
+               picture(control<QPushButton>(viewer, "BBSaveAs")->icon()) ==
+                   picture(buttonGlyph(ButtonGlyph::All, palette));
+    };
+    TextViewer first(params);
+    QVERIFY(showsTheGlyphs(first));
+    QVERIFY(picture(control<QPushButton>(first, "BBOk")->icon()) !=
+            picture(control<QPushButton>(first, "BBSaveAs")->icon()));
+    TextViewer second(params);
+    QVERIFY(showsTheGlyphs(second));
+}
+
+namespace {
+
+// The moments the frame reports name ("open", "expose", ...), in the order they were logged.
+QStringList frameMoments;
+
+void collectFrames(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "skillwright.frames") == 0)
+        frameMoments << message.section(QLatin1Char(' '), 1, 1);
+}
+
+// Notices the text area's paints: a frame with text is reported right after its paint.
+class PaintSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+bool shownAndPainted(TextViewer& viewer)
+{
+    PaintSeen paint;
+    control<MemoBox>(viewer, "Memo1")->viewport()->installEventFilter(&paint);
+    viewer.show();
+    const bool painted = QTest::qWaitFor([&paint] { return paint.seen; }, 5000);
+    control<MemoBox>(viewer, "Memo1")->viewport()->removeEventFilter(&paint);
+    return painted;
+}
+
+QStringList framesOfAViewerShownTwice(const DialogParams& params)
+{
+    frameMoments.clear();
+    TextViewer viewer(params);
+    const bool first = shownAndPainted(viewer);
+    viewer.hide();
+    const bool again = shownAndPainted(viewer); // still one watcher
+    if (!first || !again)
+        return {QStringLiteral("no paint")};
+    return frameMoments;
+}
+
+} // namespace
+
+// What the benchmarks through an X server read: nothing unless the logging category is on, and
+// then each viewer's first moments once, in order.
+void TestTextViewer::framesAreReportedOnlyWhenTheirCategoryIsOn()
+{
+    TempWorkspace folder;
+    folder.write("view.txt", "some text\r\n");
+    DialogParams params;
+    params.ViewerFile = "view.txt";
+    const QtMessageHandler previous = qInstallMessageHandler(collectFrames);
+    installFrameClockIfLogged(*qApp);
+    QCOMPARE(framesOfAViewerShownTwice(params), QStringList());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("skillwright.frames.debug=true"));
+    installFrameClockIfLogged(*qApp);
+    const QStringList moments = framesOfAViewerShownTwice(params);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(moments, (QStringList{"open", "expose", "text"}));
 }
 
 void TestTextViewer::showingEndsWith_data()

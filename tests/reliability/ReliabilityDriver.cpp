@@ -107,7 +107,8 @@ struct Session : EditorSessionWith<ScriptedPerson>
     }
 };
 
-// Two distinct contents for the kill test, large enough that a save takes several writes.
+// Distinct contents for the kill test ('A', 'B', 'C'), large enough that a save takes several
+// writes.
 void editVariant(ClassEditor& editor, char variant)
 {
     editor.fields()[FieldOther1] = std::string(1, variant) + "-other";
@@ -115,7 +116,7 @@ void editVariant(ClassEditor& editor, char variant)
     for (int n = 0; n < SkillCount; ++n) {
         SheetRow& row = editor.sheet()[static_cast<size_t>(n)];
         row.maxChecked = variant == 'A';
-        row.maxText = variant == 'A' ? "111" : "222";
+        row.maxText = std::string(3, static_cast<char>(variant - 'A' + '1'));
         row.name = std::string(n == 0 ? 100000 : 20, variant);
     }
 }
@@ -166,9 +167,12 @@ int saveLoop(Session& s, long rounds)
     std::puts("saving");
     std::fflush(stdout);
     for (long round = 0; rounds < 0 || round < rounds; ++round) {
-        editVariant(s.editor, round % 2 == 0 ? 'A' : 'B');
+        editVariant(s.editor, static_cast<char>('A' + round % 3));
         s.click(&ClassEditor::saveClass);
         s.click(&ClassEditor::saveSkillNames);
+        // Every file of this round is in place: a kill from now on cannot take it back.
+        std::printf("saved %ld\n", round);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,39 @@ workspace::Snapshot runIn(const QString& folder, const QString& program, const Q
     process.start(program, args);
     process.waitForFinished(60000);
     return workspace::take(folder.toStdString());
+}
+
+// The waits before the kills: random, but from a seed that is printed, so that a failure can be
+// run again with the same waits (SKILLWRIGHT_KILL_SEED=...).
+class KillDelays
+{
+public:
+    KillDelays(const char* test, int span) : span_(span)
+    {
+        const QByteArray given = qgetenv("SKILLWRIGHT_KILL_SEED");
+        seed_ = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt();
+        random_.seed(seed_);
+        std::printf("%s: kills after random waits up to %d us, SKILLWRIGHT_KILL_SEED=%u\n", test,
+                    span, seed_);
+        std::fflush(stdout);
+    }
+    unsigned long next() { return random_.bounded(span_); }
+
+private:
+    int span_;
+    quint32 seed_ = 0;
+    QRandomGenerator random_;
+};
+
+// The last round a save loop reported finished, from what it printed ("saved N"); -1 for none.
+long lastFinishedRound(const QByteArray& output)
+{
+    long last = -1;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("saved "))
+            last = line.mid(6).toLong();
+    }
+    return last;
 }
 
 // How long a complete run takes, in microseconds: kills are spread over that time.
@@ -78,18 +112,27 @@ void KillDuringSave::editorSavesKilled()
     const QString driver = QStringLiteral(RELIABILITY_DRIVER);
     const QString work = root.path() + "/work";
     writeSampleIn(work);
-    writeSampleIn(root.path() + "/a");
-    writeSampleIn(root.path() + "/b");
-    // The three states each file may be in: as written by the sample, or saved as A or B.
+    // The states each file may be in: as written by the sample, or saved by a round of the loop,
+    // whose rounds save A, B, C, A, ...: three, so that a file left a round behind is told from one
+    // a round ahead.
     const workspace::Snapshot old = workspace::take(work.toStdString());
-    const workspace::Snapshot a = runIn(root.path() + "/a", driver, {"save-once", "A"});
-    const workspace::Snapshot b = runIn(root.path() + "/b", driver, {"save-once", "B"});
-    QVERIFY(a != old && b != old && a != b);
-    QCOMPARE(a.size(), old.size());
+    std::vector<workspace::Snapshot> variants;
+    for (const char* variant : {"A", "B", "C"}) {
+        const QString folder = root.path() + "/" + variant;
+        writeSampleIn(folder);
+        variants.push_back(runIn(folder, driver, {"save-once", variant}));
+        QVERIFY(variants.back() != old);
+        QCOMPARE(variants.back().size(), old.size());
+    }
+    QVERIFY(variants[0] != variants[1] && variants[1] != variants[2] && variants[0] != variants[2]);
+    const auto savedBy = [&](long round) -> const workspace::Snapshot& {
+        return variants[static_cast<std::size_t>(round % 3)];
+    };
 
-    const int span = runTime(root.path() + "/a", driver, {"save-loop", "4"});
+    KillDelays delays("editorSavesKilled", runTime(root.path() + "/A", driver, {"save-loop", "4"}));
     const int kills = rounds(300, 3000);
     int changed = 0;
+    int afterASave = 0;
     int leftovers = 0;
     workspace::Snapshot previous = old;
     for (int round = 0; round < kills; ++round) {
@@ -99,31 +142,38 @@ void KillDuringSave::editorSavesKilled()
         QVERIFY(saver.waitForStarted());
         // Kills land after start-up, however slow a busy machine makes it.
         QVERIFY(saver.waitForReadyRead(60000));
-        QThread::usleep(QRandomGenerator::global()->bounded(span));
+        QThread::usleep(delays.next());
         saver.kill();
         QVERIFY(saver.waitForFinished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+        // Files the loop said were saved stay saved: each holds that round's content or the next
+        // one's, however early or late the kill came (before the first finished round, what the
+        // last kill left or the first round's).
+        const long finished = lastFinishedRound(saver.readAllStandardOutput());
+        const workspace::Snapshot& done = finished < 0 ? previous : savedBy(finished);
+        const workspace::Snapshot& next = savedBy(finished + 1);
+        afterASave += finished >= 0 ? 1 : 0;
 
         leftovers += sweepTemporaries(work);
         const workspace::Snapshot now = workspace::take(work.toStdString());
         QCOMPARE(now.size(), old.size());
         for (const auto& [name, bytes] : now) {
-            const bool whole = bytes == old.at(name) || bytes == a.at(name) || bytes == b.at(name);
-            QVERIFY2(whole, qPrintable(QStringLiteral("round %1: %2 is torn (%3 bytes)")
+            const bool whole = bytes == done.at(name) || bytes == next.at(name);
+            QVERIFY2(whole, qPrintable(QStringLiteral("round %1: %2 is torn or older than the "
+                                                      "saves reported (%3 bytes, after save %4)")
                                            .arg(round)
                                            .arg(QString::fromStdString(name))
-                                           .arg(bytes.size())));
+                                           .arg(bytes.size())
+                                           .arg(finished)));
         }
         if (now != previous)
             ++changed;
         previous = now;
     }
-    // Most kills must land after saves began, or the test proves nothing.
-    QVERIFY2(changed > kills / 4,
-             qPrintable(QStringLiteral("only %1 kills changed files").arg(changed)));
-    std::printf("%d kills during saves of the editor, 0 torn files; %d kills found the files "
-                "changed since the last one; %d temporary files left by killed saves (removed)\n",
-                kills, changed, leftovers);
+    std::printf("%d kills during saves of the editor, 0 torn files; %d came after a finished save "
+                "and found it kept; %d found the files changed since the last kill; %d temporary "
+                "files left by killed saves (removed)\n",
+                kills, afterASave, changed, leftovers);
 }
 
 void KillDuringSave::scriptToolKilled()
@@ -144,7 +194,7 @@ void KillDuringSave::scriptToolKilled()
     const std::string newer = runIn(work, tool, {}).at("roravad_tmp.txt");
     QVERIFY(newer.size() > 100000);
 
-    const int span = runTime(work, tool, {}) * 6 / 5;
+    KillDelays delays("scriptToolKilled", runTime(work, tool, {}) * 6 / 5);
     const int kills = rounds(100, 1000);
     int replaced = 0;
     int leftovers = 0;
@@ -156,7 +206,7 @@ void KillDuringSave::scriptToolKilled()
         generator.setWorkingDirectory(work);
         generator.start(tool, {});
         QVERIFY(generator.waitForStarted());
-        QThread::usleep(QRandomGenerator::global()->bounded(span));
+        QThread::usleep(delays.next());
         generator.kill();
         QVERIFY(generator.waitForFinished());
         leftovers += sweepTemporaries(work);

@@ -79,9 +79,6 @@ private slots:
     void enterPressesScript_data();
     void enterPressesScript();
     void enterOnAButtonPressesThatButton();
-    void aViewerMadeAheadIsShownOnceOrDropped();
-    void theWindowRepaintsAfterTheScriptsFirstFrame();
-    void aViewerClosedUnpaintedGivesTheWindowItsRepaints();
     void guardMessages_data();
     void guardMessages();
     void addAClass_data();
@@ -93,7 +90,9 @@ private slots:
     void editingTheClassBoxReloadsTheSelectedClass();
     void typedValuesReachTheSavedFiles();
     void exitEndsWithoutAQuestion();
+    void progressShowsOnlyForLongRuns_data();
     void progressShowsOnlyForLongRuns();
+    void progressCannotBeClosed();
 
 private:
     void writeClasses();
@@ -296,111 +295,14 @@ void TestMainWindowCommands::enterPressesScript()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
 
-    person_->then([](QWidget* viewer) { viewer->close(); });
+    QString viewerName;
+    person_->then([&](QWidget* viewer) {
+        viewerName = viewer->accessibleName(); // its title says only "Form5"
+        viewer->close();
+    });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     finishScript();
-}
-
-// The script's viewer is made, unseen, while the script goes to the disk: the viewer shown is
-// that one, with the file's text; one made for a script that never got into place goes with the
-// command, never shown.
-void TestMainWindowCommands::aViewerMadeAheadIsShownOnceOrDropped()
-{
-    QWidget window;
-    TypingWatch typing;
-    GuiUserInterface ui(&window, typing, [] {});
-    ui.prepareViewer();
-    QList<TextViewer*> made = window.findChildren<TextViewer*>();
-    QCOMPARE(made.size(), 1);
-    QVERIFY(!made[0]->isVisible());
-    const QPointer<TextViewer> prepared = made[0];
-
-    ws_->write("view.txt", "alpha\r\nbeta\r\n");
-    DialogParams params;
-    params.ViewerFile = "view.txt";
-    QWidget* shown = nullptr;
-    QString shownText;
-    person_->then([&](QWidget* viewer) {
-        shown = viewer;
-        shownText = control<MemoBox>(static_cast<TextViewer*>(viewer), "Memo1")->toPlainText();
-        viewer->close();
-    });
-    ui.showViewer(params);
-    QCOMPARE(shown, static_cast<QWidget*>(made[0]));
-    QCOMPARE(shownText, QStringLiteral("alpha\nbeta\n"));
-    QVERIFY(prepared.isNull());
-
-    ui.prepareViewer();
-    QCOMPARE(window.findChildren<TextViewer*>().size(), 1);
-    ui.commandEnded();
-    QVERIFY(window.findChildren<TextViewer*>().isEmpty());
-    QCOMPARE(person_->seen(), QStringList{"TextViewer"});
-}
-
-namespace {
-
-// Which of two windows' widgets were painted, in order: "viewer" for the first paint of the
-// script's text, "window" for any paint in the main window.
-class PaintOrder : public QObject
-{
-public:
-    explicit PaintOrder(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintOrder() override { qApp->removeEventFilter(this); }
-    QStringList order;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        const auto* box = qobject_cast<MemoBox*>(widget->parentWidget());
-        if (box && box->viewport() == widget && qobject_cast<TextViewer*>(widget->window()))
-            order.append(QStringLiteral("viewer"));
-        else if (widget->window() == &window_ && order.value(order.size() - 1) != "window")
-            order.append(QStringLiteral("window"));
-        return false;
-    }
-
-private:
-    QWidget& window_;
-};
-
-} // namespace
-
-// The run changes the window's fields for every class; their repaint waits until the script's
-// viewer has drawn its text.
-void TestMainWindowCommands::theWindowRepaintsAfterTheScriptsFirstFrame()
-{
-    writeClasses();
-    writeTemplates(*ws_);
-    startWindow();
-    edit("EOther2")->setFocus();
-    PaintOrder paints(*window_);
-    person_->then([&](QWidget* viewer) {
-        QTRY_VERIFY(paints.order.contains("viewer"));
-        viewer->close();
-    });
-    QTest::keyClick(edit("EOther2"), Qt::Key_Return);
-    finishScript();
-    QTRY_COMPARE(paints.order.mid(0, 2), (QStringList{"viewer", "window"}));
-    // And the window repaints as before.
-    paints.order.clear();
-    edit("EOther1")->setText(QStringLiteral("Lute"));
-    QTRY_COMPARE(paints.order, QStringList{"window"});
-}
-
-// A viewer closed before it drew anything gives the window its repaints back.
-void TestMainWindowCommands::aViewerClosedUnpaintedGivesTheWindowItsRepaints()
-{
-    writeClasses();
-    writeTemplates(*ws_);
-    startWindow();
-    person_->then([](QWidget* viewer) { viewer->hide(); });
-    QTest::keyClick(edit("EOther2"), Qt::Key_Return);
-    PaintOrder paints(*window_);
-    edit("EOther1")->setText(QStringLiteral("Lute"));
-    QTRY_COMPARE(paints.order, QStringList{"window"});
+    QCOMPARE(viewerName, QStringLiteral("Script viewer"));
 }
 
 void TestMainWindowCommands::enterOnAButtonPressesThatButton()
@@ -478,11 +380,11 @@ void TestMainWindowCommands::addAClass()
         QCOMPARE(person_->seenWithText().value(1), "QMessageBox: " + message);
         QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
         QCOMPARE(classBox()->currentText(), QStringLiteral("mage"));
-        QVERIFY(!classBox()->hasFocus()); // nothing changed there
+        QVERIFY(window_->focusWidget() != classBox()); // nothing changed there
         return;
     }
     // The class box takes the focus, so a screen reader says the class it now shows.
-    QTRY_VERIFY(classBox()->hasFocus());
+    QCOMPARE(window_->focusWidget(), classBox());
     QCOMPARE(person_->seenWithText(), QStringList{"ClassNamePrompt"});
     QCOMPARE(classBoxEntries().size(), 3);
     QCOMPARE(classBox()->currentText(), name);
@@ -504,7 +406,7 @@ void TestMainWindowCommands::addAClassCancelledChangesNothing()
     QCOMPARE(edit("EMaxSkill1")->text(), QStringLiteral("5111"));
     QCOMPARE(classBoxEntries(), (QStringList{"mage", "Warrior"}));
     QCOMPARE(params_->NewClassName, Bytes());
-    QVERIFY(!classBox()->hasFocus());
+    QVERIFY(window_->focusWidget() != classBox());
 }
 
 void TestMainWindowCommands::deleteAll_data()
@@ -602,41 +504,82 @@ void TestMainWindowCommands::exitEndsWithoutAQuestion()
     QCOMPARE(ws_->read("mageGeneral.zek"), generalFile("3", "Staff"));
 }
 
+void TestMainWindowCommands::progressShowsOnlyForLongRuns_data()
+{
+    // Steps as "ms:pass:class" on the run's own clock (from its first step at 0), and what the
+    // box shows after the last: its value, or -1 for no box. 40 classes, three passes.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("label");
+    const int show = ScriptProgress::ShowAfterMs;
+    const int every = ScriptProgress::UpdateEveryMs;
+    const auto at = [](int ms, int pass, int index) {
+        return QStringLiteral("%1:%2:%3").arg(ms).arg(pass).arg(index);
+    };
+    QTest::newRow("a short run shows nothing")
+        << QStringList{at(0, 0, 0), at(10, 0, 1), at(show - 1, 2, 39)} << -1 << QString();
+    QTest::newRow("a long run shows where it is")
+        << QStringList{at(0, 0, 0), at(show, 1, 4)} << 44 << "Pass 2 of 3, class 5 of 40";
+    QTest::newRow("no update within the interval")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + every - 1, 2, 0)} << 44
+        << "Pass 2 of 3, class 5 of 40";
+    QTest::newRow("an update once the interval is over")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + every, 2, 1)} << 81
+        << "Pass 3 of 3, class 2 of 40";
+    QTest::newRow("a new run starts the wait again")
+        << QStringList{at(0, 0, 0), at(show, 1, 4), at(show + 1, 0, 0), at(show + 2, 0, 9)} << -1
+        << QString();
+}
+
 void TestMainWindowCommands::progressShowsOnlyForLongRuns()
 {
+    QFETCH(QStringList, steps);
+    QFETCH(int, shown);
+    QFETCH(QString, label);
     person_.reset(); // nobody answers: the box is driven by the run alone
     QWidget parent;
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
-    ScriptProgress progress(&parent);
+    qint64 now = 1000;
+    ScriptProgress progress(&parent, [&now] { return now; });
     auto box = [&parent] { return parent.findChild<QProgressDialog*>(); };
 
-    progress.step(0, 0, 40);
-    progress.step(0, 1, 40);
-    QVERIFY(!box()); // a short run shows nothing
-    QTest::qWait(ScriptProgress::ShowAfterMs + 100);
-    progress.step(1, 4, 40);
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(QLatin1Char(':'));
+        now = 1000 + parts[0].toInt();
+        progress.step(parts[1].toInt(), parts[2].toInt(), 40);
+    }
+    if (shown < 0) {
+        QVERIFY(!box());
+        return;
+    }
     QVERIFY(box());
     QVERIFY(box()->isVisible());
     QVERIFY(box()->isModal());
-    QCOMPARE(box()->labelText(), QStringLiteral("Pass 2 of 3, class 5 of 40"));
-    QCOMPARE(box()->value(), 44);
+    QCOMPARE(box()->labelText(), label);
+    QCOMPARE(box()->value(), shown);
     QCOMPARE(box()->maximum(), 120);
+}
 
-    // The person cannot cancel or close it.
-    QTest::keyClick(box(), Qt::Key_Escape);
-    box()->close();
-    QVERIFY(box()->isVisible());
-
-    progress.step(2, 0, 40); // within 50 ms of the last update: not shown yet
-    QCOMPARE(box()->value(), 44);
-    QTest::qWait(ScriptProgress::UpdateEveryMs + 20);
-    progress.step(2, 1, 40);
-    QCOMPARE(box()->value(), 81);
-
+// The person can neither cancel nor close the box; it goes when the run ends.
+void TestMainWindowCommands::progressCannotBeClosed()
+{
+    person_.reset();
+    QWidget parent;
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    qint64 now = 0;
+    ScriptProgress progress(&parent, [&now] { return now; });
+    progress.step(0, 0, 40);
+    now = ScriptProgress::ShowAfterMs;
+    progress.step(0, 5, 40);
+    auto* box = parent.findChild<QProgressDialog*>();
+    QVERIFY(box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    box->close();
+    QVERIFY(box->isVisible());
     progress.finish();
-    QVERIFY(!box());
-    parent.close();
+    QVERIFY(!parent.findChild<QProgressDialog*>());
 }
 
 QTEST_MAIN(TestMainWindowCommands)

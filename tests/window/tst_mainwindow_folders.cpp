@@ -8,6 +8,7 @@
 #include "model/DialogParams.h"
 #include "model/RecentFolders.h"
 #include "model/WorkspaceFolder.h"
+#include "window/DiskWatch.h"
 #include "window/MainWindow.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -466,8 +468,12 @@ void TestMainWindowFolders::touchWithoutChangeAsksNothing()
     const Bytes same = ws_->read("BardGeneral.zek");
     replaceByRename(*ws_, "BardGeneral.zek", same);
     QVERIFY(::utimensat(AT_FDCWD, ws_->filePath("Classi.zek").c_str(), nullptr, 0) == 0);
-    // Well past the time a change takes to be asked about.
-    QTest::qWait(1500);
+    auto* watch = window_->findChild<DiskWatch*>();
+    QVERIFY(watch);
+    QSignalSpy looked(watch, &DiskWatch::looked);
+    do {
+        QVERIFY(looked.wait(10000));
+    } while (watch->changePending());
     QCOMPARE(person_->seen(), QStringList());
 }
 

@@ -119,7 +119,8 @@ const char* guiHelpText()
 
 std::string guiVersionText()
 {
-    return "skillwright (" SKILLWRIGHT_NAME ") " SKILLWRIGHT_VERSION "\n"
+    return std::string("skillwright (" SKILLWRIGHT_NAME ") ") + skillwrightVersion() +
+           "\n"
            "Copyright (C) 2026 The Skillwright developers.\n"
            "This is free software under the MIT licence: you may change and share it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";

@@ -1,6 +1,8 @@
 // Skillwright: the class editor window.
 #include "GuiArguments.h"
+#include "core/AppInfo.h"
 #include "dialogs/FocusVisibleStyle.h"
+#include "dialogs/FrameClock.h"
 #include "model/DialogParams.h"
 #include "model/WorkspaceFolder.h"
 #include "window/MainWindow.h"
@@ -47,8 +49,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skillwright"));
-    QApplication::setApplicationVersion(QStringLiteral(SKILLWRIGHT_VERSION));
+    QApplication::setApplicationVersion(QLatin1String(skillwrightVersion()));
     QApplication::setStyle(new FocusVisibleStyle); // the platform's style, the focus shown
+    installFrameClockIfLogged(app);
 
     // The block through which commands hand inputs to the dialogs; one for the whole run.
     DialogParams params;

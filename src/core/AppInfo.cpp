@@ -1,0 +1,8 @@
+#include "AppInfo.h"
+
+#include "core/Version.h"
+
+const char* skillwrightVersion()
+{
+    return SKILLWRIGHT_VERSION;
+}

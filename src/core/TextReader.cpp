@@ -56,8 +56,10 @@ bool TextReader::eof()
 TextReader::LinePiece TextReader::readLinePiece()
 {
     skipLineFeedAfterCr();
-    if (!fill())
+    if (!fill()) {
+        lastEndedByCr_ = false;
         return {BytesView(), true};
+    }
     const char* begin = buffer_.get() + pos_;
     const char* limit = buffer_.get() + end_;
     const char* stop = begin;
@@ -67,11 +69,34 @@ TextReader::LinePiece TextReader::readLinePiece()
     pos_ += piece.size();
     if (stop == limit)
         return {piece, false};
-    if (*stop == '\r') {
+    lastEndedByCr_ = *stop == '\r';
+    if (lastEndedByCr_) {
         ++pos_;
         crPending_ = true;
     } // a Ctrl-Z stays unread: the file ends here for every later read
     return {piece, true};
+}
+
+TextReader::UnreadTail TextReader::readPastEnd()
+{
+    UnreadTail tail;
+    if (!eof() || !fill())
+        return tail;
+    ++pos_; // the Ctrl-Z itself
+    bool afterCr = false;
+    bool textSinceLineEnd = false;
+    while (fill()) {
+        tail.bytes += static_cast<std::int64_t>(end_ - pos_);
+        for (; pos_ < end_; ++pos_) {
+            const char c = buffer_[pos_];
+            const bool lineFeedOfCr = afterCr && c == '\n';
+            afterCr = c == '\r';
+            tail.lines += afterCr ? 1 : 0;
+            textSinceLineEnd = !afterCr && (textSinceLineEnd || !lineFeedOfCr);
+        }
+    }
+    tail.lines += textSinceLineEnd ? 1 : 0;
+    return tail;
 }
 
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)

@@ -32,6 +32,19 @@ public:
     };
     LinePiece readLinePiece();
 
+    // Whether the last line read ended at a CR (not at a Ctrl-Z or the physical end).
+    bool lastLineEndedByCr() const { return lastEndedByCr_; }
+
+    // What a Ctrl-Z leaves unread: the bytes after it to the physical end, and the lines they
+    // touch (a rest of a line counts as one).
+    struct UnreadTail
+    {
+        std::int64_t bytes = 0;
+        std::int64_t lines = 0;
+    };
+    // Once eof() is true: reads past the Ctrl-Z to the physical end; all zero without one.
+    UnreadTail readPastEnd();
+
     void close() { file_.close(); }
     // The file's size now, which may differ from what is read if someone else changes it.
     std::int64_t size() const { return file_.size(); }
@@ -51,6 +64,7 @@ private:
     // A CR ended the last line: an LF right after it belongs to that line end. It is looked at
     // only when the next read needs it, so a piece handed out stays valid until then.
     bool crPending_ = false;
+    bool lastEndedByCr_ = false;
 };
 
 // Every line of a text file, in order, or nothing when it cannot be opened. Lines read before a

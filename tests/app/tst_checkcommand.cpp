@@ -67,6 +67,7 @@ private slots:
     void linesThatWriteSomethingElse_data();
     void linesThatWriteSomethingElse();
     void jsonOfManyFindingsIsWhole();
+    void jsonUnderAMemoryLimit();
     void helpDocumentsEveryFinding();
 };
 
@@ -270,6 +271,42 @@ void TestCheckCommand::jsonOfManyFindingsIsWhole()
     QCOMPARE(last.value(QStringLiteral("code")).toString(), QStringLiteral("undefined-byte"));
     QCOMPARE(last.value(QStringLiteral("column")).toInt(), 2000 * 15);
     QCOMPARE(run.exitCode, 3);
+}
+
+// 300,000 findings held at once take more than 150 MB of address space leave; written as they
+// are found, they need a line's worth. A template too large to hold a line of is the script
+// run's "Out of memory." and the array still closes.
+void TestCheckCommand::jsonUnderAMemoryLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+    TempWorkspace ws;
+    copySample(ws);
+    QByteArray line;
+    for (int i = 0; i < 100; ++i)
+        line += "$$zek&&x$$";
+    ws.write("EditTrig2.zek", (line + "\r\n").repeated(3000).toStdString());
+    QFile huge(QStringLiteral("EditPlotItem3.zek"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30)); // one sparse line
+    huge.close();
+    const ChildResult run = runChild(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("prlimit --as=150000000 -- \"$0\" --check --format=json >out"), Program},
+        ws.path());
+    QCOMPARE(run.err, QByteArray("skillwright-script: EditPlotItem3.zek: Out of memory.\n"));
+    QCOMPARE(run.exitCode, 1);
+    QFile out(QStringLiteral("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    int objects = 0;
+    QByteArray last;
+    for (QByteArray read = out.readLine(); !read.isEmpty(); read = out.readLine()) {
+        objects += read.startsWith("{\"code\":\"unknown-key\"") ? 1 : 0;
+        last = read;
+    }
+    QCOMPARE(objects, 300000);
+    QCOMPARE(last, QByteArray("]\n"));
 }
 
 void TestCheckCommand::helpDocumentsEveryFinding()

@@ -1,5 +1,6 @@
 #include "PreviewPane.h"
 
+#include "PreviewText.h"
 #include "TemplateMarks.h"
 
 #include "core/Cp1252.h"
@@ -83,7 +84,7 @@ void PreviewPane::createControls()
     findingCount->setObjectName(QStringLiteral("PreviewFindings"));
     findingCount->setAccessibleName(QStringLiteral("Template check"));
     findingCount->setGeometry(0, 48, Width, 16);
-    scriptText = new QPlainTextEdit(this);
+    scriptText = new PreviewText(this);
     scriptText->setObjectName(QStringLiteral("PreviewText"));
     scriptText->setAccessibleName(QStringLiteral("Script preview"));
     scriptText->setReadOnly(true);

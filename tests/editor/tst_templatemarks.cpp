@@ -74,6 +74,15 @@ QString toolTipAt(MemoBox& memo, MemoPosition position)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// How wide the tooltip on screen is.
+int shownToolTipWidth()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return top->width();
+    return -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spans)
@@ -203,7 +212,13 @@ void TestTemplateMarks::toolTipSaysWhatTheCheckSays()
             // One byte is one unit in these files, so the check's column is the box's.
             const MemoPosition middle{finding.line - 1, finding.column - 1 + finding.length / 2};
             QCOMPARE(toolTipAt(*boxOf(editor, box), middle),
-                     QString::fromStdString(finding.message));
+                     QStringLiteral("<p>") +
+                         QString::fromStdString(finding.message).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
+            // The longest message, the per-skill key's, wraps at a width read at a glance.
+            const int width = shownToolTipWidth();
+            QVERIFY2(width > 0 && width < 80 * editor.fontMetrics().averageCharWidth(),
+                     finding.message.c_str());
             ++checked;
         }
     }

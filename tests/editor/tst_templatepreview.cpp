@@ -115,6 +115,7 @@ private slots:
     void showsTheRunsTextForTheChosenClassAsThePersonTypes();
     void startsOnTheClassTheMainWindowShows();
     void saysWhyAClassHasNoPreview();
+    void marksWhatFontsShowAsBlank();
 };
 
 void TestTemplatePreview::initTestCase()
@@ -307,6 +308,46 @@ void TestTemplatePreview::saysWhyAClassHasNoPreview()
              QStringLiteral("The script stops before this class: File not found "
                             "(EditSkillClass3.zek)"));
     editor.hide();
+}
+
+namespace {
+
+// The first template box and the preview as drawn, with `line` as the first template's one line.
+std::pair<QImage, QImage> drawnWith(const Bytes& line)
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    ws.write("EditSkillClass1.zek", line + "\r\n");
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane()) // open since the last editor left it so
+        editor.preview->toggle->trigger();
+    QPlainTextEdit* text = editor.preview->pane()->scriptText;
+    text->moveCursor(QTextCursor::End); // no caret over the first line
+    const QImage box = editor.Memo1->viewport()->grab().toImage();
+    const QImage preview = text->viewport()->grab(QRect(0, 0, 120, 20)).toImage();
+    editor.hide();
+    return {box, preview};
+}
+
+} // namespace
+
+// A lone LF and a byte with no Windows-1252 character reach the script; the boxes and the
+// preview draw each as a mark of its own, never as the blank most fonts give them.
+void TestTemplatePreview::marksWhatFontsShowAsBlank()
+{
+    const auto blank = drawnWith("a b");
+    const auto lineFeed = drawnWith("a\nb");
+    const auto undefined = drawnWith("a\x81"
+                                     "b");
+    QVERIFY(lineFeed.first != blank.first);
+    QVERIFY(undefined.first != blank.first);
+    QVERIFY(undefined.first != lineFeed.first);
+    QVERIFY(lineFeed.second != blank.second);
+    QVERIFY(undefined.second != blank.second);
+    QVERIFY(undefined.second != lineFeed.second);
 }
 
 QTEST_MAIN(TestTemplatePreview)

@@ -77,26 +77,17 @@ TextReader::LinePiece TextReader::readLinePiece()
     return {piece, true};
 }
 
-TextReader::UnreadTail TextReader::readPastEnd()
+UnreadTail TextReader::readPastEnd()
 {
-    UnreadTail tail;
     if (!eof() || !fill())
-        return tail;
+        return {};
     ++pos_; // the Ctrl-Z itself
-    bool afterCr = false;
-    bool textSinceLineEnd = false;
+    UnreadTailCounter tail;
     while (fill()) {
-        tail.bytes += static_cast<std::int64_t>(end_ - pos_);
-        for (; pos_ < end_; ++pos_) {
-            const char c = buffer_[pos_];
-            const bool lineFeedOfCr = afterCr && c == '\n';
-            afterCr = c == '\r';
-            tail.lines += afterCr ? 1 : 0;
-            textSinceLineEnd = !afterCr && (textSinceLineEnd || !lineFeedOfCr);
-        }
+        tail.add(BytesView(buffer_.get() + pos_, end_ - pos_));
+        pos_ = end_;
     }
-    tail.lines += textSinceLineEnd ? 1 : 0;
-    return tail;
+    return tail.result();
 }
 
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)

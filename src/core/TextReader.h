@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "InputFile.h"
+#include "UnreadTail.h"
 
 #include <memory>
 #include <optional>
@@ -35,14 +36,8 @@ public:
     // Whether the last line read ended at a CR (not at a Ctrl-Z or the physical end).
     bool lastLineEndedByCr() const { return lastEndedByCr_; }
 
-    // What a Ctrl-Z leaves unread: the bytes after it to the physical end, and the lines they
-    // touch (a rest of a line counts as one).
-    struct UnreadTail
-    {
-        std::int64_t bytes = 0;
-        std::int64_t lines = 0;
-    };
-    // Once eof() is true: reads past the Ctrl-Z to the physical end; all zero without one.
+    // Once eof() is true: reads past the Ctrl-Z to the physical end and says what it left
+    // unread; all zero without one.
     UnreadTail readPastEnd();
 
     void close() { file_.close(); }

@@ -1,5 +1,8 @@
 #include "BoxFindings.h"
 
+#include "script/TemplateFileCheck.h"
+#include "textdoc/MemoText.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +20,21 @@ std::vector<RowFinding> emptyTemplateFindings()
     for (const TemplateFinding& finding : findings)
         placed.push_back({0, 0, finding});
     return placed;
+}
+
+std::vector<RowFinding> textAfterEndFindings(const MemoDocument& document)
+{
+    const UnreadTail tail = document.unreadAfterAppendedFile();
+    const qsizetype last = document.rowCount() - 1;
+    const qsizetype end = document.rowLength(last);
+    const auto column = static_cast<int>(memoLineOfRow(document.rowText(last)).size()) + 1;
+    TemplateFinding finding =
+        textAfterEndOfFileFinding(static_cast<int>(last) + 1, column, tail.bytes, tail.lines,
+                                  " and were not loaded; OK leaves them out of the file");
+    if (!*finding.code)
+        return {};
+    finding.length = 0; // nothing in the box to underline
+    return {{end, 0, finding}};
 }
 
 void renumber(std::vector<RowFinding>& findings, int lineNumber)
@@ -43,8 +61,11 @@ bool BoxFindings::update(const MemoDocument& document)
     const bool wasEmpty = !wholeTemplate_.empty();
     wholeTemplate_ =
         isEmptyTemplate(document) ? emptyTemplateFindings() : std::vector<RowFinding>();
+    const std::vector<RowFinding> oldAfterEnd = std::move(afterEnd_);
+    afterEnd_ = textAfterEndFindings(document);
+    lastRow_ = document.rowCount() - 1;
     if (same == oldCount && same == newCount)
-        return wasEmpty != !wholeTemplate_.empty();
+        return wasEmpty != !wholeTemplate_.empty() || oldAfterEnd.size() != afterEnd_.size();
 
     const auto first = static_cast<std::ptrdiff_t>(same);
     const auto oldEnd = static_cast<std::ptrdiff_t>(oldCount - sameAtEnd);
@@ -77,6 +98,8 @@ std::vector<BoxFindings::Placed> BoxFindings::all() const
     for (std::size_t row = 0; row < rows_.size(); ++row)
         for (const RowFinding& finding : rows_[row])
             placed.push_back({static_cast<qsizetype>(row), &finding});
+    for (const RowFinding& finding : afterEnd_)
+        placed.push_back({lastRow_, &finding});
     return placed;
 }
 
@@ -97,6 +120,9 @@ const RowFinding* BoxFindings::at(MemoPosition position) const
             return &finding;
     if (position.row == 0 && !wholeTemplate_.empty())
         return &wholeTemplate_.front();
+    if (position.row == lastRow_ && !afterEnd_.empty() &&
+        position.column >= afterEnd_.front().start)
+        return &afterEnd_.front();
     return nullptr;
 }
 

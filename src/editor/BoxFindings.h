@@ -39,4 +39,7 @@ private:
     std::vector<QString> texts_;
     std::vector<std::vector<RowFinding>> rows_;
     std::vector<RowFinding> wholeTemplate_; // the note on an empty template
+    // At the end of the text: what a Ctrl-Z in the file left unloaded, which OK leaves out.
+    std::vector<RowFinding> afterEnd_;
+    qsizetype lastRow_ = 0;
 };

@@ -14,7 +14,7 @@ std::string counted(std::int64_t count, const char* one, const char* many)
 void checkUnreadTail(TextReader& reader, int linesRead, int lastLineLength, const FindingSink& sink)
 {
     const bool onNextLine = linesRead == 0 || reader.lastLineEndedByCr();
-    const TextReader::UnreadTail tail = reader.readPastEnd();
+    const UnreadTail tail = reader.readPastEnd();
     TemplateFinding finding =
         textAfterEndOfFileFinding(onNextLine ? linesRead + 1 : linesRead,
                                   onNextLine ? 1 : lastLineLength + 1, tail.bytes, tail.lines, "");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,7 @@ struct ReadResult
     std::size_t bytes = 0; // content bytes that went into the store
     bool ended = false;    // the content has ended
     bool byCtrlZ = false;  // at a byte 26, not at the end of the file
+    BytesView afterCtrlZ;  // what the same read brought after it, in the store's spare room
 };
 
 // Reads up to `limit` more bytes of the file's readable content (up to the first byte 26) into
@@ -37,12 +39,25 @@ ReadResult readContent(InputFile& file, ByteStore& store, std::size_t limit)
             store.keep(kept);
             result.bytes += kept;
             result.ended = result.byCtrlZ = true; // the reader reads nothing after it either
+            result.afterCtrlZ = BytesView(at + kept + 1, got - kept - 1);
             return result;
         }
         store.keep(got);
         result.bytes += got;
     }
     return result;
+}
+
+// Counts what follows a Ctrl-Z, the part already read first; the rest is read in chunks and
+// dropped, so a long tail costs no memory.
+UnreadTail countRest(InputFile& file, BytesView readAlready)
+{
+    UnreadTailCounter tail;
+    tail.add(readAlready);
+    std::vector<char> chunk(std::size_t(1) << 16);
+    for (std::size_t got; (got = file.read(chunk.data(), chunk.size())) > 0;)
+        tail.add(BytesView(chunk.data(), got));
+    return tail.result();
 }
 
 } // namespace
@@ -79,6 +94,8 @@ bool MemoFileLoader::readMore(MemoRows& rows, std::size_t bytes)
         next_ = rows.appendLines(next_, MemoRows::LinesUpTo::LastSureLineEnd);
         return false;
     }
+    if (result.byCtrlZ)
+        unread_ = countRest(file_, result.afterCtrlZ);
     rows.appendLines(next_, MemoRows::LinesUpTo::End);
     const bool sizeAsOpened = file_.size() == sizeAtOpen_;
     const bool readAll = result.byCtrlZ || static_cast<std::int64_t>(read_) == sizeAtOpen_;

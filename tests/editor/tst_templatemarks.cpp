@@ -108,6 +108,8 @@ private slots:
     void wavyLineIsDrawnOverThePlaceholderColours();
     void toolTipSaysWhatTheCheckSays();
     void f8AndShiftF8GoRoundTheFindings();
+    void textAfterACtrlZIsAFindingAtTheEndOfTheBox_data();
+    void textAfterACtrlZIsAFindingAtTheEndOfTheBox();
     void marksFollowTypingUndoAndMovedLines();
     void boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText();
 };
@@ -229,6 +231,58 @@ void TestTemplateMarks::toolTipSaysWhatTheCheckSays()
     QCOMPARE(editor.marks->count(FindingLevel::Note), std::size_t(1));
 }
 
+void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("in a line") << QByteArray("BEFORE\x1a"
+                                             "AFTER\r\nLINE2")
+                               << QStringLiteral("BEFORE\n")
+                               << QStringLiteral("the 12 bytes after it, on 2 lines");
+    QTest::newRow("at the start of line 2")
+        << QByteArray("a\r\n\x1a$$zek&&x$$") << QStringLiteral("a\n")
+        << QStringLiteral("the 10 bytes after it, on 1 line");
+}
+
+// The box shows what the script reads, and its end says what it does not: what OK will leave
+// out of the file, counted as the check of the file counts it. F8 reaches it.
+void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QString, said);
+    TempWorkspace folder;
+    folder.write("EditSkillClass2.zek", file.toStdString());
+    const std::vector<TemplateFinding> checked =
+        checkTemplateFile("EditSkillClass2.zek", TemplatePart::Repeated);
+    QCOMPARE(checked.size(), std::size_t(1));
+    QVERIFY(checked.front().message.find(said.toStdString()) != std::string::npos);
+    const DialogParams params = skillClassParams();
+    TemplateEditor editor(params);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(editor.Memo2->toPlainText(), shown);
+    const auto all = editor.marks->findingsOf(1).all();
+    QCOMPARE(all.size(), std::size_t(1));
+    const TemplateFinding& finding = all.front().finding->finding;
+    QCOMPARE(QLatin1String(finding.code), QLatin1String("text-after-end-of-file"));
+    // The box shows each line with its break, so its end is the start of the row after.
+    QCOMPARE(finding.line, static_cast<int>(editor.Memo2->document().rowCount()));
+    QCOMPARE(finding.column, 1);
+    const QString message = QString::fromStdString(finding.message);
+    QVERIFY2(message.contains(said), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("OK leaves them out of the file")),
+             qPrintable(message));
+    QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(1));
+
+    editor.Memo1->setFocus();
+    QVERIFY(editor.marks->goToNext());
+    QCOMPARE(QApplication::focusWidget(), editor.Memo2);
+    QCOMPARE(editor.Memo2->cursorPosition(), editor.Memo2->document().end());
+    editor.hide();
+}
+
 // From the caret on through the focused box, then the next boxes, round from the last to the
 // first; an empty box's note sits at its start.
 void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
@@ -304,8 +358,11 @@ void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
     QCOMPARE(findings.all().size(), std::size_t(2));
     QCOMPARE(findings.all()[1].row, qsizetype(2));
     QCOMPARE(findings.all()[1].finding->finding.line, 3); // moved down with its line
-    QCOMPARE(toolTipAt(*editor.Memo2, {2, 4}),
-             QString::fromStdString(findings.all()[1].finding->finding.message));
+    QCOMPARE(
+        toolTipAt(*editor.Memo2, {2, 4}),
+        QStringLiteral("<p>") +
+            QString::fromStdString(findings.all()[1].finding->finding.message).toHtmlEscaped() +
+            QStringLiteral("</p>"));
 
     editor.Memo2->undo(); // the line break
     editor.Memo2->undo(); // the typing

@@ -1,6 +1,7 @@
 #include "PreviewPane.h"
 
 #include "PreviewText.h"
+#include "PreviewWatch.h"
 #include "TemplateMarks.h"
 
 #include "core/Cp1252.h"
@@ -68,6 +69,7 @@ PreviewPane::PreviewPane(TemplateSetIndex set, const std::array<MemoBox*, 3>& bo
         connect(box, &MemoBox::textChanged, &refresh_, qOverload<>(&QTimer::start));
     connect(&marks_, &TemplateMarks::findingsChanged, this, &PreviewPane::showFindingCount);
     showFindingCount();
+    watch_ = new PreviewWatch([this] { readFilesAgain(); }, this);
     fillClassChooser(shownClass);
 }
 
@@ -106,7 +108,9 @@ void PreviewPane::fillClassChooser(const Bytes& shownClass)
         return;
     }
     const QSignalBlocker quiet(classChooser);
+    classChooser->clear();
     const std::vector<Bytes>& names = preview_.classNames();
+    watch_->watchClasses(names);
     for (const Bytes& name : names)
         classChooser->addItem(cp1252::toUnicode(name));
     if (names.empty()) {
@@ -117,6 +121,17 @@ void PreviewPane::fillClassChooser(const Bytes& shownClass)
     const int index = shown == names.end() ? 0 : static_cast<int>(shown - names.begin());
     classChooser->setCurrentIndex(index);
     chooseClass(index);
+}
+
+// Another program changed a file the preview is made of: the run up to the class is made again
+// from the files as they are now, on the same class if it is still listed.
+void PreviewPane::readFilesAgain()
+{
+    const int index = classChooser->currentIndex();
+    const std::vector<Bytes>& names = preview_.classNames();
+    const Bytes shown =
+        index >= 0 && static_cast<std::size_t>(index) < names.size() ? names[index] : Bytes();
+    fillClassChooser(shown);
 }
 
 void PreviewPane::chooseClass(int index)

@@ -11,6 +11,7 @@ class MemoBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class PreviewWatch;
 class TemplateMarks;
 
 // Beside the template boxes: what the section being edited will give for one class, as the
@@ -38,6 +39,7 @@ public:
 private:
     void createControls();
     void fillClassChooser(const Bytes& shownClass);
+    void readFilesAgain();
     void chooseClass(int index);
     void showFindingCount();
     void showFailure(const QString& text);
@@ -46,5 +48,6 @@ private:
     const TemplateMarks& marks_;
     SectionPreview preview_;
     QTimer refresh_; // one refresh for all the edits an event round brings
+    PreviewWatch* watch_ = nullptr;
     Bytes shown_;
 };

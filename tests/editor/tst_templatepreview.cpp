@@ -116,6 +116,7 @@ private slots:
     void startsOnTheClassTheMainWindowShows();
     void saysWhyAClassHasNoPreview();
     void marksWhatFontsShowAsBlank();
+    void readsTheFilesAgainWhenTheyChangeOnDisk();
 };
 
 void TestTemplatePreview::initTestCase()
@@ -348,6 +349,39 @@ void TestTemplatePreview::marksWhatFontsShowAsBlank()
     QVERIFY(lineFeed.second != blank.second);
     QVERIFY(undefined.second != blank.second);
     QVERIFY(undefined.second != lineFeed.second);
+}
+
+// Another program changes what the preview is made of while the dialog is open: the class list,
+// a template of an earlier section; the preview follows without the class being chosen again.
+void TestTemplatePreview::readsTheFilesAgainWhenTheyChangeOnDisk()
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    DialogParams params;
+    setTemplateEditorParams(TrigSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane())
+        editor.preview->toggle->trigger();
+    PreviewPane* pane = editor.preview->pane();
+    pane->classChooser->setCurrentIndex(1);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+    const Bytes ranger = pane->shownBytes();
+    QCOMPARE(ranger, scriptPart(TrigSet, 1));
+
+    writeClassFiles(ws, "Bard", {"3"}, resetSkills());
+    ws.write("Classi.zek", "Bard\r\nMage\r\nRanger\r\n");
+    QTRY_COMPARE(pane->classChooser->count(), 3);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+
+    QVERIFY(QFile::rename(QStringLiteral("EditSkillClass3.zek"), QStringLiteral("moved")));
+    QTRY_COMPARE(pane->scriptText->toPlainText(),
+                 QStringLiteral("The script stops before this class: File not found "
+                                "(EditSkillClass3.zek)"));
+    QVERIFY(QFile::rename(QStringLiteral("moved"), QStringLiteral("EditSkillClass3.zek")));
+    QTRY_COMPARE(pane->shownBytes(), ranger);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+    editor.hide();
 }
 
 QTEST_MAIN(TestTemplatePreview)

@@ -143,7 +143,7 @@ struct PreviewTimes
     double settled;
 };
 
-PreviewTimes previewOfLargeTemplate(const std::string& bytes)
+PreviewTimes previewOfLargeTemplate(const std::string& bytes, bool previewOpen)
 {
     writeFile("EditSkillClass1.zek", bytes);
     DialogParams params;
@@ -152,24 +152,26 @@ PreviewTimes previewOfLargeTemplate(const std::string& bytes)
     editor.preview->setShownClass("Mage");
     editor.show();
     editor.Memo1->finishLoading();
-    editor.preview->toggle->setChecked(true);
+    editor.preview->toggle->setChecked(previewOpen);
     PreviewPane* pane = editor.preview->pane();
-    pane->refreshNow();
+    if (pane)
+        pane->refreshNow();
     editor.Memo1->setFocus();
     editor.Memo1->setCursorPosition({0, 1});
     std::vector<double> keys;
     std::vector<double> settled;
     for (int i = 0; i < 5; ++i) {
-        const std::size_t before = pane->shownBytes().size();
+        const std::size_t before = pane ? pane->shownBytes().size() : 0;
         QElapsedTimer clock;
         clock.start();
         typeLetter(*editor.Memo1);
         QApplication::processEvents(); // what the key's own event round does
         editor.Memo1->viewport()->repaint();
         keys.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        while (pane->shownBytes().size() == before && clock.elapsed() < 60000)
+        while (pane && pane->shownBytes().size() == before && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        pane->scriptText->viewport()->repaint();
+        if (pane)
+            pane->scriptText->viewport()->repaint();
         settled.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     editor.hide();
@@ -186,9 +188,11 @@ void printLargePreviews()
                  {"50,000 lines", templateOf(50000)},
                  {"10 MB", templateOfSize(std::size_t(10) << 20)}};
     for (const auto& size : sizes) {
-        const PreviewTimes times = previewOfLargeTemplate(size.bytes);
-        std::printf("preview of %s: key %.2f ms (goal 16), settled %.1f ms\n", size.label,
-                    times.key, times.settled);
+        const PreviewTimes times = previewOfLargeTemplate(size.bytes, true);
+        const PreviewTimes closed = previewOfLargeTemplate(size.bytes, false);
+        std::printf("preview of %s: key %.2f ms (goal 16), settled %.1f ms; key without the "
+                    "preview %.2f ms\n",
+                    size.label, times.key, times.settled, closed.key);
     }
 }
 

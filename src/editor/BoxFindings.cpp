@@ -105,9 +105,15 @@ std::vector<BoxFindings::Placed> BoxFindings::all() const
 
 std::size_t BoxFindings::count(FindingLevel level) const
 {
-    std::size_t count = 0;
-    for (const Placed& placed : all())
-        count += placed.finding->finding.level == level ? 1 : 0;
+    // Asked after every keystroke: counted in place, without listing them first.
+    const auto countIn = [level](const std::vector<RowFinding>& findings) {
+        return static_cast<std::size_t>(
+            std::count_if(findings.begin(), findings.end(),
+                          [level](const RowFinding& f) { return f.finding.level == level; }));
+    };
+    std::size_t count = countIn(wholeTemplate_) + countIn(afterEnd_);
+    for (const std::vector<RowFinding>& row : rows_)
+        count += countIn(row);
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/IoError.h"
 #include "textbox/MemoBox.h"
+#include "textdoc/MemoDocument.h"
 #include "textdoc/MemoText.h"
 
 #include <QComboBox>
@@ -24,8 +25,13 @@ QString countText(std::size_t count, const char* one, const char* many)
     return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
 }
 
-// The script's lines as a text box shows them: lone LFs as their mark.
-QString shownText(const Bytes& script)
+// The preview shows the first lines of the class's part, however large the templates: what is
+// worked out after each keystroke is bounded by this, never by the templates' size.
+constexpr std::size_t MostLinesShown = 2000;
+// A line longer than this is shown cut, so that laying it out stays quick.
+constexpr std::size_t MostCharactersShown = 4000;
+
+std::vector<Bytes> scriptLines(const Bytes& script)
 {
     std::vector<Bytes> lines;
     std::size_t start = 0;
@@ -34,23 +40,37 @@ QString shownText(const Bytes& script)
         lines.push_back(script.substr(start, end - start));
         start = end + 2;
     }
+    return lines;
+}
+
+// The script's lines as a text box shows them: lone LFs as their mark.
+QString shownText(const std::vector<Bytes>& lines, bool cut)
+{
     QStringList rows;
-    rows.reserve(qsizetype(lines.size()));
-    for (const Bytes& line : lines)
-        rows << memoRowOfLine(line);
+    rows.reserve(qsizetype(lines.size()) + 1);
+    for (const Bytes& line : lines) {
+        if (line.size() <= MostCharactersShown)
+            rows << memoRowOfLine(line);
+        else
+            rows << memoRowOfLine(BytesView(line).substr(0, MostCharactersShown)) +
+                        QStringLiteral(" \u2026");
+    }
+    if (cut)
+        rows << QStringLiteral("\u2026 (the preview shows the first %1 lines)").arg(MostLinesShown);
     return rows.join(QLatin1Char('\n')); // no empty row after the last line
 }
 
-// The lines a box would save: the break after its last line starts no line of its own.
-std::vector<Bytes> linesOfBox(const QString& text)
+// The first lines a box would save: the break after its last line starts no line of its own.
+std::vector<Bytes> firstLinesOfBox(const MemoDocument& document, std::size_t count)
 {
-    std::vector<QStringView> rows = memoRowsOfText(text);
-    if (!rows.empty() && rows.back().isEmpty())
-        rows.pop_back();
+    qsizetype rows = document.rowCount();
+    if (rows > 0 && document.rowLength(rows - 1) == 0)
+        --rows;
+    rows = std::min(rows, static_cast<qsizetype>(count));
     std::vector<Bytes> lines;
-    lines.reserve(rows.size());
-    for (QStringView row : rows)
-        lines.push_back(memoLineOfRow(row.toString()));
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (qsizetype row = 0; row < rows; ++row)
+        lines.push_back(memoLineOfRow(document.rowText(row)));
     return lines;
 }
 
@@ -153,16 +173,25 @@ void PreviewPane::refreshNow()
     refresh_.stop();
     if (!preview_.hasClass())
         return;
+    // One line more than is shown tells whether there are more.
     std::array<std::vector<Bytes>, 3> templates;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
-        templates[i] = templateLinesAsRead(linesOfBox(boxes_[i]->toPlainText()));
+        templates[i] =
+            templateLinesAsRead(firstLinesOfBox(boxes_[i]->document(), MostLinesShown + 1));
+    std::vector<Bytes> lines;
     try {
-        shown_ = preview_.text(templates);
+        lines = scriptLines(preview_.text(templates, MostLinesShown + 1));
     } catch (const std::bad_alloc&) {
         showFailure(QStringLiteral("The preview does not fit in memory."));
         return;
     }
-    scriptText->setPlainText(shownText(shown_));
+    const bool cut = lines.size() > MostLinesShown;
+    if (cut)
+        lines.pop_back();
+    shown_.clear();
+    for (const Bytes& line : lines)
+        shown_ += line + "\r\n";
+    scriptText->setPlainText(shownText(lines, cut));
 }
 
 void PreviewPane::showFindingCount()

@@ -31,7 +31,8 @@ public:
     QLabel* findingCount = nullptr;
     QPlainTextEdit* scriptText = nullptr;
 
-    // The bytes the pane shows, as the script would hold them; empty when no class is chosen.
+    // The bytes the pane shows, as the script would hold them: the first lines of the class's
+    // part (see MostLinesShown); empty when no class is chosen.
     const Bytes& shownBytes() const { return shown_; }
     // Brings the text up to date now rather than once the events waiting are handled.
     void refreshNow();

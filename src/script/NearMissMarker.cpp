@@ -50,6 +50,18 @@ bool isKeyLetter(char c)
     return (folded >= 'a' && folded <= 'z') || (c >= '0' && c <= '9');
 }
 
+// One edit takes away at most one of the marker's letters: a quick test before the edit distance,
+// since most "$" in a template start nothing like a marker.
+bool holdsTwoMarkerLetters(BytesView window)
+{
+    int letters = 0;
+    for (const char c : window) {
+        const char folded = foldLookAlike(c);
+        letters += folded == 'z' || folded == 'e' || folded == 'k' ? 1 : 0;
+    }
+    return letters >= 2;
+}
+
 // The longest window at `at` that is one edit from the marker: it starts with "$" and ends with
 // "&", since any near miss holds such a window. Zero when there is none.
 std::size_t nearMissLengthAt(BytesView text, std::size_t at)
@@ -59,7 +71,8 @@ std::size_t nearMissLengthAt(BytesView text, std::size_t at)
     const std::size_t room = std::min(LongestNearMiss, text.size() - at);
     for (std::size_t length = room; length >= ShortestNearMiss; --length) {
         const BytesView window = text.substr(at, length);
-        if (window.back() == '&' && editDistance(foldedLookAlikes(window), PlaceholderMarker) <= 1)
+        if (window.back() == '&' && holdsTwoMarkerLetters(window) &&
+            editDistance(foldedLookAlikes(window), PlaceholderMarker) <= 1)
             return length;
     }
     return 0;

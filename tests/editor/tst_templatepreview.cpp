@@ -117,6 +117,7 @@ private slots:
     void saysWhyAClassHasNoPreview();
     void marksWhatFontsShowAsBlank();
     void readsTheFilesAgainWhenTheyChangeOnDisk();
+    void showsTheFirstLinesOfALargePart();
 };
 
 void TestTemplatePreview::initTestCase()
@@ -381,6 +382,44 @@ void TestTemplatePreview::readsTheFilesAgainWhenTheyChangeOnDisk()
     QVERIFY(QFile::rename(QStringLiteral("moved"), QStringLiteral("EditSkillClass3.zek")));
     QTRY_COMPARE(pane->shownBytes(), ranger);
     QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+    editor.hide();
+}
+
+// However large the templates, the preview works out and shows the first 2,000 lines of the
+// class's part, exactly as the run writes them, and says that there are more.
+void TestTemplatePreview::showsTheFirstLinesOfALargePart()
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    Bytes large;
+    for (int i = 0; i < 2500; ++i)
+        large += "L" + std::to_string(i) + " $$zek&&classname$$\r\n";
+    ws.write("EditSkillClass1.zek", large);
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane())
+        editor.preview->toggle->trigger();
+    PreviewPane* pane = editor.preview->pane();
+    const Bytes whole = scriptPart(SkillClassSet, 0);
+    std::size_t end = 0;
+    for (int line = 0; line < 2000; ++line)
+        end = whole.find("\r\n", end) + 2;
+    QCOMPARE(pane->shownBytes(), whole.substr(0, end));
+    const QStringList rows = pane->scriptText->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(rows.size(), 2001);
+    QCOMPARE(rows.at(1999), QStringLiteral("L1999 Mage"));
+    QCOMPARE(rows.last(), QStringLiteral("\u2026 (the preview shows the first 2000 lines)"));
+
+    // A short part again: all of it, and no note.
+    editor.Memo1->setFocus();
+    editor.Memo1->selectAll();
+    QTest::keyClicks(editor.Memo1, QStringLiteral("[$$zek&&classname$$]"));
+    pane->refreshNow();
+    QCOMPARE(pane->shownBytes(), Bytes("[Mage]\r\nFireball 850\r\nLevitation 920\r\nEND\r\n"));
+    QCOMPARE(pane->scriptText->toPlainText(),
+             QStringLiteral("[Mage]\nFireball 850\nLevitation 920\nEND"));
     editor.hide();
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QStringList watchedFiles(const std::vector<Bytes>& classes)
+QStringList candidateFiles(const std::vector<Bytes>& classes)
 {
     QStringList files{QString::fromLatin1(ClassListFileName),
                       QString::fromLatin1(SkillNamesFileName)};
@@ -25,11 +25,7 @@ QStringList watchedFiles(const std::vector<Bytes>& classes)
             }
         }
     }
-    QStringList existing;
-    for (const QString& file : files)
-        if (QFileInfo(file).isFile())
-            existing << QDir::current().absoluteFilePath(file);
-    return existing;
+    return files;
 }
 
 } // namespace
@@ -39,29 +35,50 @@ PreviewWatch::PreviewWatch(std::function<void()> changed, QObject* parent)
 {
     gather_.setSingleShot(true);
     gather_.setInterval(GatherMs);
-    connect(&gather_, &QTimer::timeout, this, [this] {
-        rearm(); // a file replaced by a rename left the watch with its old inode
-        changed_();
+    connect(&gather_, &QTimer::timeout, this, &PreviewWatch::gathered);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        fileChanged_ = true;
+        gather_.start();
     });
-    const auto start = [this] { gather_.start(); };
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, start);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, start);
-    rearm();
+    // Any file of the folder coming or going says so; only the watched ones count.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { gather_.start(); });
+    stamps_ = rearm();
+}
+
+void PreviewWatch::gathered()
+{
+    // A file replaced by a rename left the watch with its old inode: watched anew.
+    std::vector<Stamp> now = rearm();
+    const bool changed = fileChanged_ || now != stamps_;
+    stamps_ = std::move(now);
+    fileChanged_ = false;
+    if (changed)
+        changed_();
 }
 
 void PreviewWatch::watchClasses(const std::vector<Bytes>& classNames)
 {
     classes_ = classNames;
-    rearm();
+    stamps_ = rearm();
 }
 
-void PreviewWatch::rearm()
+std::vector<PreviewWatch::Stamp> PreviewWatch::rearm()
 {
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
     if (watcher_.directories().isEmpty())
         watcher_.addPath(QDir::currentPath()); // files that appear, or are replaced by a rename
-    const QStringList files = watchedFiles(classes_);
-    if (!files.isEmpty())
-        watcher_.addPaths(files);
+    std::vector<Stamp> stamps;
+    QStringList existing;
+    for (const QString& file : candidateFiles(classes_)) {
+        const QFileInfo info(file);
+        const bool there = info.isFile();
+        stamps.push_back(
+            {file, there ? info.size() : -1, there ? info.lastModified() : QDateTime()});
+        if (there)
+            existing << QDir::current().absoluteFilePath(file);
+    }
+    if (!existing.isEmpty())
+        watcher_.addPaths(existing);
+    return stamps;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Bytes.h"
 
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
@@ -27,10 +28,25 @@ public:
     static constexpr int GatherMs = 100;
 
 private:
-    void rearm();
+    // What the folder's listing says of a watched name: whether it is there, its size and time.
+    struct Stamp
+    {
+        QString file;
+        qint64 size;
+        QDateTime modified;
+        bool operator==(const Stamp& other) const
+        {
+            return file == other.file && size == other.size && modified == other.modified;
+        }
+    };
+
+    void gathered();
+    std::vector<Stamp> rearm();
 
     std::function<void()> changed_;
     std::vector<Bytes> classes_;
+    std::vector<Stamp> stamps_;
+    bool fileChanged_ = false;
     QFileSystemWatcher watcher_;
     QTimer gather_;
 };

@@ -9,6 +9,7 @@
 
 #include "editor/OpenTemplateEditor.h"
 #include "editor/PreviewPane.h"
+#include "editor/PreviewWatch.h"
 #include "editor/TemplateEditor.h"
 #include "editor/TemplatePreview.h"
 #include "model/DialogParams.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -382,6 +384,16 @@ void TestTemplatePreview::readsTheFilesAgainWhenTheyChangeOnDisk()
     QVERIFY(QFile::rename(QStringLiteral("moved"), QStringLiteral("EditSkillClass3.zek")));
     QTRY_COMPARE(pane->shownBytes(), ranger);
     QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+
+    // Files the preview is not made of come and go without a run of their own.
+    QTest::qWait(4 * PreviewWatch::GatherMs); // the changes above all handled
+    QSignalSpy refilled(pane->classChooser->model(), &QAbstractItemModel::rowsInserted);
+    ws.write("notes.txt", "x");
+    QVERIFY(QFile::remove(QStringLiteral("notes.txt")));
+    QTest::qWait(4 * PreviewWatch::GatherMs);
+    QCOMPARE(refilled.count(), 0);
+    ws.write("RangerGeneral.zek", "2\r\n");
+    QTRY_VERIFY(refilled.count() > 0);
     editor.hide();
 }
 

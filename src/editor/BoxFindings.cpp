@@ -45,19 +45,36 @@ void renumber(std::vector<RowFinding>& findings, int lineNumber)
 
 } // namespace
 
-bool BoxFindings::update(const MemoDocument& document)
+std::pair<std::size_t, std::size_t>
+BoxFindings::unchangedRows(const MemoDocument& document, std::optional<MemoChange> edited) const
 {
     const auto newCount = static_cast<std::size_t>(document.rowCount());
     const std::size_t oldCount = texts_.size();
-    std::size_t same = 0; // rows unchanged at the top
+    if (edited && edited->row >= 0 && edited->removedRows >= 0 &&
+        static_cast<std::size_t>(edited->row + edited->removedRows) <= oldCount &&
+        oldCount - static_cast<std::size_t>(edited->removedRows) +
+                static_cast<std::size_t>(edited->insertedRows) ==
+            newCount) {
+        const auto row = static_cast<std::size_t>(edited->row);
+        return {row, oldCount - row - static_cast<std::size_t>(edited->removedRows)};
+    }
+    std::size_t same = 0;
     while (same < oldCount && same < newCount &&
            texts_[same] == document.rowText(static_cast<qsizetype>(same)))
         ++same;
-    std::size_t sameAtEnd = 0; // and at the bottom, never overlapping those
+    std::size_t sameAtEnd = 0;
     while (same + sameAtEnd < oldCount && same + sameAtEnd < newCount &&
            texts_[oldCount - 1 - sameAtEnd] ==
                document.rowText(static_cast<qsizetype>(newCount - 1 - sameAtEnd)))
         ++sameAtEnd;
+    return {same, sameAtEnd};
+}
+
+bool BoxFindings::update(const MemoDocument& document, std::optional<MemoChange> edited)
+{
+    const auto newCount = static_cast<std::size_t>(document.rowCount());
+    const std::size_t oldCount = texts_.size();
+    const auto [same, sameAtEnd] = unchangedRows(document, edited);
     const bool wasEmpty = !wholeTemplate_.empty();
     wholeTemplate_ =
         isEmptyTemplate(document) ? emptyTemplateFindings() : std::vector<RowFinding>();

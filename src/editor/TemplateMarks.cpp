@@ -29,6 +29,9 @@ TemplateMarks::TemplateMarks(const std::array<MemoBox*, 3>& boxes, QWidget* dial
     for (int box = 0; box < 3; ++box) {
         MemoBox* memo = boxes_[static_cast<std::size_t>(box)];
         findings_[static_cast<std::size_t>(box)].update(memo->document());
+        connect(memo, &MemoBox::rowsEdited, this, [this, box](MemoChange change) {
+            edited_[static_cast<std::size_t>(box)] = change;
+        });
         connect(memo, &MemoBox::textChanged, this, [this, box] { update(box); });
         memo->viewport()->installEventFilter(this);
     }
@@ -41,7 +44,9 @@ TemplateMarks::TemplateMarks(const std::array<MemoBox*, 3>& boxes, QWidget* dial
 void TemplateMarks::update(int box)
 {
     MemoBox* memo = boxes_[static_cast<std::size_t>(box)];
-    if (findings_[static_cast<std::size_t>(box)].update(memo->document()))
+    const std::optional<MemoChange> edited = edited_[static_cast<std::size_t>(box)];
+    edited_[static_cast<std::size_t>(box)].reset();
+    if (findings_[static_cast<std::size_t>(box)].update(memo->document(), edited))
         emit findingsChanged();
 }
 

@@ -400,8 +400,17 @@ void TestTemplateMarks::boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText()
             QString text;
             for (int n = random.bounded(4); n > 0; --n)
                 text += pieces[random.bounded(static_cast<int>(std::size(pieces)))];
-            document.replace(from, to, text);
-            findings.update(document);
+            // With the rows the edit replaced, as the box says them, and without, every other
+            // time: both ways must give the check of the saved text.
+            const MemoChange change = document.replace(from, to, text);
+            if (random.bounded(4) == 0) {
+                const MemoChange undone = document.undo();
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(undone));
+                const MemoChange redone = document.redo();
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(redone));
+            } else {
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(change));
+            }
 
             const std::vector<TemplateFinding> expected =
                 checkTemplate(memoreference::linesOfText(document.text()), templatePartAt(part));

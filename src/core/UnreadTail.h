@@ -11,6 +11,7 @@ struct UnreadTail
 {
     std::int64_t bytes = 0;
     std::int64_t lines = 0;
+    bool cutsALine = false; // the Ctrl-Z stood inside a line, not at a line's start
 };
 
 // Counts a tail handed over in pieces.

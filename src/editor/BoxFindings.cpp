@@ -22,14 +22,18 @@ std::vector<RowFinding> emptyTemplateFindings()
     return placed;
 }
 
+// Where the Ctrl-Z stood: at the end of the line it cut short, or at the start of the row after
+// the last line, as the check of the file puts it.
 std::vector<RowFinding> textAfterEndFindings(const MemoDocument& document)
 {
     const UnreadTail tail = document.unreadAfterAppendedFile();
-    const qsizetype last = document.rowCount() - 1;
-    const qsizetype end = document.rowLength(last);
-    const auto column = static_cast<int>(memoLineOfRow(document.rowText(last)).size()) + 1;
+    qsizetype row = document.rowCount() - 1;
+    if (tail.cutsALine && row > 0 && document.rowLength(row) == 0)
+        --row;
+    const qsizetype end = document.rowLength(row);
+    const auto column = static_cast<int>(memoLineOfRow(document.rowText(row)).size()) + 1;
     TemplateFinding finding =
-        textAfterEndOfFileFinding(static_cast<int>(last) + 1, column, tail.bytes, tail.lines,
+        textAfterEndOfFileFinding(static_cast<int>(row) + 1, column, tail.bytes, tail.lines,
                                   " and were not loaded; OK leaves them out of the file");
     if (!*finding.code)
         return {};
@@ -80,7 +84,7 @@ bool BoxFindings::update(const MemoDocument& document, std::optional<MemoChange>
         isEmptyTemplate(document) ? emptyTemplateFindings() : std::vector<RowFinding>();
     const std::vector<RowFinding> oldAfterEnd = std::move(afterEnd_);
     afterEnd_ = textAfterEndFindings(document);
-    lastRow_ = document.rowCount() - 1;
+    afterEndRow_ = afterEnd_.empty() ? 0 : afterEnd_.front().finding.line - 1;
     if (same == oldCount && same == newCount)
         return wasEmpty != !wholeTemplate_.empty() || oldAfterEnd.size() != afterEnd_.size();
 
@@ -116,7 +120,7 @@ std::vector<BoxFindings::Placed> BoxFindings::all() const
         for (const RowFinding& finding : rows_[row])
             placed.push_back({static_cast<qsizetype>(row), &finding});
     for (const RowFinding& finding : afterEnd_)
-        placed.push_back({lastRow_, &finding});
+        placed.push_back({afterEndRow_, &finding});
     return placed;
 }
 
@@ -143,7 +147,7 @@ const RowFinding* BoxFindings::at(MemoPosition position) const
             return &finding;
     if (position.row == 0 && !wholeTemplate_.empty())
         return &wholeTemplate_.front();
-    if (position.row == lastRow_ && !afterEnd_.empty() &&
+    if (position.row == afterEndRow_ && !afterEnd_.empty() &&
         position.column >= afterEnd_.front().start)
         return &afterEnd_.front();
     return nullptr;

@@ -45,5 +45,5 @@ private:
     std::vector<RowFinding> wholeTemplate_; // the note on an empty template
     // At the end of the text: what a Ctrl-Z in the file left unloaded, which OK leaves out.
     std::vector<RowFinding> afterEnd_;
-    qsizetype lastRow_ = 0;
+    qsizetype afterEndRow_ = 0;
 };

@@ -60,10 +60,20 @@ UnreadTail countRest(InputFile& file, BytesView readAlready)
     return tail.result();
 }
 
+// Whether the file's bytes in the store so far end where a line ends (or hold none).
+bool endsALine(const ByteStore& store, std::size_t start)
+{
+    const std::size_t end = store.size();
+    if (end == start)
+        return true;
+    const char last = store.data()[end - 1];
+    return last == '\r' || (last == '\n' && end - 1 > start && store.data()[end - 2] == '\r');
+}
+
 } // namespace
 
 MemoFileLoader::MemoFileLoader(InputFile file, std::size_t next, std::int64_t size)
-    : file_(std::move(file)), next_(next), sizeAtOpen_(size)
+    : file_(std::move(file)), start_(next), next_(next), sizeAtOpen_(size)
 {
 }
 
@@ -94,8 +104,10 @@ bool MemoFileLoader::readMore(MemoRows& rows, std::size_t bytes)
         next_ = rows.appendLines(next_, MemoRows::LinesUpTo::LastSureLineEnd);
         return false;
     }
-    if (result.byCtrlZ)
+    if (result.byCtrlZ) {
         unread_ = countRest(file_, result.afterCtrlZ);
+        unread_.cutsALine = !endsALine(rows.store(), start_);
+    }
     rows.appendLines(next_, MemoRows::LinesUpTo::End);
     const bool sizeAsOpened = file_.size() == sizeAtOpen_;
     const bool readAll = result.byCtrlZ || static_cast<std::int64_t>(read_) == sizeAtOpen_;

@@ -29,6 +29,7 @@ private:
     MemoFileLoader(InputFile file, std::size_t next, std::int64_t size);
 
     InputFile file_;
+    std::size_t start_;    // where the file's bytes start in the store
     std::size_t next_;     // where the bytes not yet in rows start in the store
     std::size_t read_ = 0; // bytes of the content read so far
     std::int64_t sizeAtOpen_;

@@ -243,10 +243,18 @@ void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox_data()
     QTest::newRow("at the start of line 2")
         << QByteArray("a\r\n\x1a$$zek&&x$$") << QStringLiteral("a\n")
         << QStringLiteral("the 10 bytes after it, on 1 line");
+    QTest::newRow("after a lone LF, which belongs to the line")
+        << QByteArray("ab\n\x1a"
+                      "X")
+        << QStringLiteral("ab\u240A\n") << QStringLiteral("the 1 byte after it, on 1 line");
+    QTest::newRow("after a CR alone")
+        << QByteArray("a\r\x1a"
+                      "XY\r")
+        << QStringLiteral("a\n") << QStringLiteral("the 3 bytes after it, on 1 line");
 }
 
-// The box shows what the script reads, and its end says what it does not: what OK will leave
-// out of the file, counted as the check of the file counts it. F8 reaches it.
+// The box shows what the script reads, and where it ends it says what it does not: what OK will
+// leave out of the file, where and as the check of the file says it. F8 reaches it.
 void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
 {
     QFETCH(QByteArray, file);
@@ -256,20 +264,19 @@ void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
     folder.write("EditSkillClass2.zek", file.toStdString());
     const std::vector<TemplateFinding> checked =
         checkTemplateFile("EditSkillClass2.zek", TemplatePart::Repeated);
-    QCOMPARE(checked.size(), std::size_t(1));
-    QVERIFY(checked.front().message.find(said.toStdString()) != std::string::npos);
+    QCOMPARE(QLatin1String(checked.back().code), QLatin1String("text-after-end-of-file"));
+    QVERIFY(checked.back().message.find(said.toStdString()) != std::string::npos);
     const DialogParams params = skillClassParams();
     TemplateEditor editor(params);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.Memo2->toPlainText(), shown);
     const auto all = editor.marks->findingsOf(1).all();
-    QCOMPARE(all.size(), std::size_t(1));
-    const TemplateFinding& finding = all.front().finding->finding;
+    QCOMPARE(all.size(), checked.size()); // the lone LF's note comes first
+    const TemplateFinding& finding = all.back().finding->finding;
     QCOMPARE(QLatin1String(finding.code), QLatin1String("text-after-end-of-file"));
-    // The box shows each line with its break, so its end is the start of the row after.
-    QCOMPARE(finding.line, static_cast<int>(editor.Memo2->document().rowCount()));
-    QCOMPARE(finding.column, 1);
+    QCOMPARE(finding.line, checked.back().line);
+    QCOMPARE(finding.column, checked.back().column);
     const QString message = QString::fromStdString(finding.message);
     QVERIFY2(message.contains(said), qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("OK leaves them out of the file")),
@@ -277,9 +284,10 @@ void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
     QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(1));
 
     editor.Memo1->setFocus();
-    QVERIFY(editor.marks->goToNext());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QVERIFY(editor.marks->goToNext());
     QCOMPARE(QApplication::focusWidget(), editor.Memo2);
-    QCOMPARE(editor.Memo2->cursorPosition(), editor.Memo2->document().end());
+    QCOMPARE(editor.Memo2->cursorPosition(), (MemoPosition{finding.line - 1, finding.column - 1}));
     editor.hide();
 }
 

@@ -161,14 +161,14 @@ PreviewTimes previewOfLargeTemplate(const std::string& bytes, bool previewOpen)
     std::vector<double> keys;
     std::vector<double> settled;
     for (int i = 0; i < 5; ++i) {
-        const std::size_t before = pane ? pane->shownBytes().size() : 0;
+        const Bytes before = pane ? pane->shownBytes() : Bytes();
         QElapsedTimer clock;
         clock.start();
         typeLetter(*editor.Memo1);
         QApplication::processEvents(); // what the key's own event round does
         editor.Memo1->viewport()->repaint();
         keys.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        while (pane && pane->shownBytes().size() == before && clock.elapsed() < 60000)
+        while (pane && pane->shownBytes() == before && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         if (pane)
             pane->scriptText->viewport()->repaint();
@@ -186,7 +186,8 @@ void printLargePreviews()
         std::string bytes;
     } sizes[] = {{"1,000 lines", templateOf(1000)},
                  {"50,000 lines", templateOf(50000)},
-                 {"10 MB", templateOfSize(std::size_t(10) << 20)}};
+                 {"10 MB", templateOfSize(std::size_t(10) << 20)},
+                 {"one 10 MB line", std::string(std::size_t(10) << 20, 'w') + "$$zek&&maxstr$$"}};
     for (const auto& size : sizes) {
         const PreviewTimes times = previewOfLargeTemplate(size.bytes, true);
         const PreviewTimes closed = previewOfLargeTemplate(size.bytes, false);

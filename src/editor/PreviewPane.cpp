@@ -6,6 +6,7 @@
 
 #include "core/Cp1252.h"
 #include "core/IoError.h"
+#include "script/PlaceholderScanner.h"
 #include "textbox/MemoBox.h"
 #include "textdoc/MemoDocument.h"
 #include "textdoc/MemoText.h"
@@ -30,6 +31,9 @@ QString countText(std::size_t count, const char* one, const char* many)
 constexpr std::size_t MostLinesShown = 2000;
 // A line longer than this is shown cut, so that laying it out stays quick.
 constexpr std::size_t MostCharactersShown = 4000;
+// Of a longer template line only this much is read for the preview: its start gives the start of
+// the script line, which is all that is shown of it.
+constexpr qsizetype MostTemplateCharactersRead = 4 * MostCharactersShown;
 
 std::vector<Bytes> scriptLines(const Bytes& script)
 {
@@ -60,6 +64,24 @@ QString shownText(const std::vector<Bytes>& lines, bool cut)
     return rows.join(QLatin1Char('\n')); // no empty row after the last line
 }
 
+// The start of a long template line, without a marker cut in two at its end (which would show as
+// text what the whole line has as a marker).
+Bytes startOfLongLine(const MemoDocument& document, qsizetype row)
+{
+    Bytes start = memoLineOfRow(document.rowText(row, 0, MostTemplateCharactersRead));
+    for (std::size_t keep = PlaceholderMarker.size() - 1; keep > 0; --keep) {
+        if (start.size() < keep)
+            continue;
+        Bytes tail = start.substr(start.size() - keep);
+        std::transform(tail.begin(), tail.end(), tail.begin(), foldPlaceholderLetter);
+        if (BytesView(tail) == PlaceholderMarker.substr(0, keep)) {
+            start.resize(start.size() - keep);
+            break;
+        }
+    }
+    return start;
+}
+
 // The first lines a box would save: the break after its last line starts no line of its own.
 std::vector<Bytes> firstLinesOfBox(const MemoDocument& document, std::size_t count)
 {
@@ -70,7 +92,9 @@ std::vector<Bytes> firstLinesOfBox(const MemoDocument& document, std::size_t cou
     std::vector<Bytes> lines;
     lines.reserve(static_cast<std::size_t>(rows));
     for (qsizetype row = 0; row < rows; ++row)
-        lines.push_back(memoLineOfRow(document.rowText(row)));
+        lines.push_back(document.rowLength(row) <= MostTemplateCharactersRead
+                            ? memoLineOfRow(document.rowText(row))
+                            : startOfLongLine(document, row));
     return lines;
 }
 

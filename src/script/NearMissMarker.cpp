@@ -62,12 +62,10 @@ bool holdsTwoMarkerLetters(BytesView window)
     return letters >= 2;
 }
 
-// The longest window at `at` that is one edit from the marker: it starts with "$" and ends with
-// "&", since any near miss holds such a window. Zero when there is none.
+// The longest window at `at` (a "$") that is one edit from the marker: it starts with "$" and
+// ends with "&", since any near miss holds such a window. Zero when there is none.
 std::size_t nearMissLengthAt(BytesView text, std::size_t at)
 {
-    if (text[at] != '$')
-        return 0;
     const std::size_t room = std::min(LongestNearMiss, text.size() - at);
     for (std::size_t length = room; length >= ShortestNearMiss; --length) {
         const BytesView window = text.substr(at, length);
@@ -119,14 +117,19 @@ bool startsWithMarkerTail(BytesView text)
 
 bool findNearMissMarker(BytesView text, std::size_t from, NearMissMarker* found)
 {
+    // Every line of a template is looked at after each edit of it: only a "$" or a z can start a
+    // near miss, and most bytes are neither.
     for (std::size_t at = from; at < text.size(); ++at) {
-        if (const std::size_t length = nearMissLengthAt(text, at)) {
-            *found = {at, at + length, BytesView(), false};
-            takeKeyAndClose(text, found);
+        const char c = text[at];
+        if (c == '$') {
+            if (const std::size_t length = nearMissLengthAt(text, at)) {
+                *found = {at, at + length, BytesView(), false};
+                takeKeyAndClose(text, found);
+                return true;
+            }
+        } else if (foldLookAlike(c) == 'z' && bareMarkerTailAt(text, at, found)) {
             return true;
         }
-        if (bareMarkerTailAt(text, at, found))
-            return true;
     }
     return false;
 }

@@ -424,6 +424,22 @@ void TestTemplatePreview::showsTheFirstLinesOfALargePart()
     QCOMPARE(rows.at(1999), QStringLiteral("L1999 Mage"));
     QCOMPARE(rows.last(), QStringLiteral("\u2026 (the preview shows the first 2000 lines)"));
 
+    // Of a very long template line only the start is read: what it shows is the start of the
+    // script's line, even where the reading stops inside a marker.
+    Bytes longLine = "wwwwwwww";
+    for (int i = 0; i < 1142; ++i)
+        longLine += "$$zek&&nokey$$";                     // expand to nothing
+    longLine += "$$zek&&maxstr$$ and more text after it"; // read up to "$$ze"
+    ws.write("EditSkillClass1.zek", longLine + "\r\n");
+    TemplateEditor second(params);
+    second.show();
+    PreviewPane* secondPane = second.preview->pane();
+    QVERIFY(secondPane);
+    const Bytes wholeLine = scriptPart(SkillClassSet, 0);
+    QCOMPARE(secondPane->shownBytes().substr(0, 10), Bytes("wwwwwwww\r\n"));
+    QVERIFY(wholeLine.compare(0, 8, "wwwwwwww") == 0 && wholeLine.size() > 10);
+    second.hide();
+
     // A short part again: all of it, and no note.
     editor.Memo1->setFocus();
     editor.Memo1->selectAll();

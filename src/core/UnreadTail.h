@@ -11,7 +11,8 @@ struct UnreadTail
 {
     std::int64_t bytes = 0;
     std::int64_t lines = 0;
-    bool cutsALine = false; // the Ctrl-Z stood inside a line, not at a line's start
+    bool cutsALine = false;      // the Ctrl-Z stood inside a line, not at a line's start
+    bool linesFromStart = false; // only the start was read: `lines` is how many it has at least
 };
 
 // Counts a tail handed over in pieces.

@@ -33,7 +33,7 @@ std::vector<RowFinding> textAfterEndFindings(const MemoDocument& document)
     const qsizetype end = document.rowLength(row);
     const auto column = static_cast<int>(memoLineOfRow(document.rowText(row)).size()) + 1;
     TemplateFinding finding =
-        textAfterEndOfFileFinding(static_cast<int>(row) + 1, column, tail.bytes, tail.lines,
+        textAfterEndOfFileFinding(static_cast<int>(row) + 1, column, tail,
                                   " and were not loaded; OK leaves them out of the file");
     if (!*finding.code)
         return {};

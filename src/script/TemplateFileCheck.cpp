@@ -15,28 +15,28 @@ void checkUnreadTail(TextReader& reader, int linesRead, int lastLineLength, cons
 {
     const bool onNextLine = linesRead == 0 || reader.lastLineEndedByCr();
     const UnreadTail tail = reader.readPastEnd();
-    TemplateFinding finding =
-        textAfterEndOfFileFinding(onNextLine ? linesRead + 1 : linesRead,
-                                  onNextLine ? 1 : lastLineLength + 1, tail.bytes, tail.lines, "");
+    TemplateFinding finding = textAfterEndOfFileFinding(
+        onNextLine ? linesRead + 1 : linesRead, onNextLine ? 1 : lastLineLength + 1, tail, "");
     if (*finding.code)
         sink(std::move(finding));
 }
 
 } // namespace
 
-TemplateFinding textAfterEndOfFileFinding(int line, int column, std::int64_t bytes,
-                                          std::int64_t lines, const char* whenSaved)
+TemplateFinding textAfterEndOfFileFinding(int line, int column, const UnreadTail& tail,
+                                          const char* whenSaved)
 {
-    if (bytes == 0)
+    if (tail.bytes == 0)
         return {};
+    const std::string lines =
+        (tail.linesFromStart ? "at least " : "") + counted(tail.lines, "line", "lines");
     return {line,
             column,
             1,
             FindingLevel::Warning,
             "text-after-end-of-file",
-            "Ctrl-Z (byte 26) ends the template here: the " + counted(bytes, "byte", "bytes") +
-                " after it, on " + counted(lines, "line", "lines") + ", are never read" +
-                whenSaved};
+            "Ctrl-Z (byte 26) ends the template here: the " + counted(tail.bytes, "byte", "bytes") +
+                " after it, on " + lines + ", are never read" + whenSaved};
 }
 
 void checkTemplateFile(const std::string& path, TemplatePart part, const FindingSink& sink)

@@ -2,6 +2,8 @@
 
 #include "TemplateCheck.h"
 
+#include "core/UnreadTail.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ void checkTemplateFile(const std::string& path, TemplatePart part, const Finding
 // The same, gathered.
 std::vector<TemplateFinding> checkTemplateFile(const std::string& path, TemplatePart part);
 
-// What a Ctrl-Z at `line` and `column` that leaves `bytes` bytes on `lines` lines unread is
-// told; nothing (code "") when nothing follows it. `whenSaved` says what saving the text does.
-TemplateFinding textAfterEndOfFileFinding(int line, int column, std::int64_t bytes,
-                                          std::int64_t lines, const char* whenSaved);
+// What a Ctrl-Z at `line` and `column` that leaves `tail` unread is told; nothing (code "") when
+// nothing follows it. `whenSaved` says what saving the text does.
+TemplateFinding textAfterEndOfFileFinding(int line, int column, const UnreadTail& tail,
+                                          const char* whenSaved);

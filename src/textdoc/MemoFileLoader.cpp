@@ -48,16 +48,27 @@ ReadResult readContent(InputFile& file, ByteStore& store, std::size_t limit)
     return result;
 }
 
-// Counts what follows a Ctrl-Z, the part already read first; the rest is read in chunks and
-// dropped, so a long tail costs no memory.
-UnreadTail countRest(InputFile& file, BytesView readAlready)
+// A box loads on the window's thread: of what follows a Ctrl-Z no more than this is read to count
+// its lines; the bytes of a longer rest are told by the file's size.
+constexpr std::size_t MostOfRestRead = std::size_t(16) << 20;
+
+// Counts what follows a Ctrl-Z, the part already read first; more is read in chunks and dropped,
+// so a long rest costs no memory. `restSize` is what the file's size says is left.
+UnreadTail countRest(InputFile& file, BytesView readAlready, std::int64_t restSize)
 {
     UnreadTailCounter tail;
     tail.add(readAlready);
     std::vector<char> chunk(std::size_t(1) << 16);
-    for (std::size_t got; (got = file.read(chunk.data(), chunk.size())) > 0;)
+    std::size_t read = readAlready.size();
+    for (std::size_t got;
+         read < MostOfRestRead && (got = file.read(chunk.data(), chunk.size())) > 0; read += got)
         tail.add(BytesView(chunk.data(), got));
-    return tail.result();
+    UnreadTail counted = tail.result();
+    if (read >= MostOfRestRead && restSize > counted.bytes) {
+        counted.bytes = restSize;
+        counted.linesFromStart = true;
+    }
+    return counted;
 }
 
 // Whether the file's bytes in the store so far end where a line ends (or hold none).
@@ -105,7 +116,8 @@ bool MemoFileLoader::readMore(MemoRows& rows, std::size_t bytes)
         return false;
     }
     if (result.byCtrlZ) {
-        unread_ = countRest(file_, result.afterCtrlZ);
+        const std::int64_t rest = sizeAtOpen_ - static_cast<std::int64_t>(read_) - 1;
+        unread_ = countRest(file_, result.afterCtrlZ, rest);
         unread_.cutsALine = !endsALine(rows.store(), start_);
     }
     rows.appendLines(next_, MemoRows::LinesUpTo::End);

@@ -110,6 +110,7 @@ private slots:
     void f8AndShiftF8GoRoundTheFindings();
     void textAfterACtrlZIsAFindingAtTheEndOfTheBox_data();
     void textAfterACtrlZIsAFindingAtTheEndOfTheBox();
+    void aHugeRestAfterACtrlZIsNotReadWhole();
     void marksFollowTypingUndoAndMovedLines();
     void boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText();
 };
@@ -288,6 +289,46 @@ void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
         QVERIFY(editor.marks->goToNext());
     QCOMPARE(QApplication::focusWidget(), editor.Memo2);
     QCOMPARE(editor.Memo2->cursorPosition(), (MemoPosition{finding.line - 1, finding.column - 1}));
+    editor.hide();
+}
+
+namespace {
+
+// Bytes this process has read through read() and its kin so far.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = io.readLine(); !line.isEmpty(); line = io.readLine())
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A box loads on the window's thread, so what follows a Ctrl-Z is read only in part to count
+// its lines: a 1 GiB rest costs no more than its start, and its size gives the bytes.
+void TestTemplateMarks::aHugeRestAfterACtrlZIsNotReadWhole()
+{
+    TempWorkspace folder;
+    folder.write("EditSkillClass3.zek", "end\x1a\r\n");
+    QFile huge(QStringLiteral("EditSkillClass3.zek"));
+    QVERIFY(huge.resize(qint64(1) << 30)); // sparse: zero bytes, no line end
+    const qint64 before = bytesReadSoFar();
+    QVERIFY(before >= 0);
+    const DialogParams params = skillClassParams();
+    TemplateEditor editor(params);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(bytesReadSoFar() - before < (qint64(64) << 20));
+    const auto all = editor.marks->findingsOf(2).all();
+    QCOMPARE(all.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(all.front().finding->finding.message),
+             QStringLiteral("Ctrl-Z (byte 26) ends the template here: the 1073741820 bytes after "
+                            "it, on at least 2 lines, are never read and were not loaded; OK "
+                            "leaves them out of the file"));
     editor.hide();
 }
 

@@ -4,6 +4,9 @@
 //            date and the box repainted (goal: at most 16 ms)
 //   preview  a letter typed into the repeated template of a class with all 50 skills selected:
 //            the edit and the live preview's text rebuilt and shown (goal: at most 50 ms)
+//   preview of a large template, 1,000 lines, 50,000 lines and 10 MB in the first template with
+//            the preview open: "key", the keystroke's own event round (goal: at most 16 ms
+//            whatever the size), and "settled", from the key until the preview shows it
 #include "BenchTemplateLines.h"
 #include "editor/OpenTemplateEditor.h"
 #include "editor/PreviewPane.h"
@@ -127,6 +130,75 @@ double previewKeystroke()
     return median(times);
 }
 
+// Bytes of whole template lines, at least `size` of them.
+std::string templateOfSize(std::size_t size)
+{
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i)
+        text += std::string(BenchTemplateLines[i % std::size(BenchTemplateLines)]) + "\r\n";
+    return text;
+}
+
+struct PreviewTimes
+{
+    double key;
+    double settled;
+};
+
+PreviewTimes previewOfLargeTemplate(const std::string& bytes, bool previewOpen)
+{
+    writeFile("EditSkillClass1.zek", bytes);
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.preview->setShownClass("Mage");
+    editor.show();
+    editor.findChild<MemoBox*>(QStringLiteral("Memo1"))->finishLoading();
+    editor.preview->toggle->setChecked(previewOpen);
+    PreviewPane* pane = editor.preview->pane();
+    if (pane)
+        pane->refreshNow();
+    editor.findChild<MemoBox*>(QStringLiteral("Memo1"))->setFocus();
+    editor.findChild<MemoBox*>(QStringLiteral("Memo1"))->setCursorPosition({0, 1});
+    std::vector<double> keys;
+    std::vector<double> settled;
+    for (int i = 0; i < 5; ++i) {
+        const Bytes before = pane ? pane->shownBytes() : Bytes();
+        QElapsedTimer clock;
+        clock.start();
+        typeLetter(*editor.findChild<MemoBox*>(QStringLiteral("Memo1")));
+        QApplication::processEvents(); // what the key's own event round does
+        editor.findChild<MemoBox*>(QStringLiteral("Memo1"))->viewport()->repaint();
+        keys.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        while (pane && pane->shownBytes() == before && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (pane)
+            pane->scriptText->viewport()->repaint();
+        settled.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    editor.hide();
+    return {median(keys), median(settled)};
+}
+
+void printLargePreviews()
+{
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+    } sizes[] = {{"1,000 lines", templateOf(1000)},
+                 {"50,000 lines", templateOf(50000)},
+                 {"10 MB", templateOfSize(std::size_t(10) << 20)},
+                 {"one 10 MB line", std::string(std::size_t(10) << 20, 'w') + "$$zek&&maxstr$$"}};
+    for (const auto& size : sizes) {
+        const PreviewTimes times = previewOfLargeTemplate(size.bytes, true);
+        const PreviewTimes closed = previewOfLargeTemplate(size.bytes, false);
+        std::printf("preview of %s: key %.2f ms (goal 16), settled %.1f ms; key without the "
+                    "preview %.2f ms\n",
+                    size.label, times.key, times.settled, closed.key);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,5 +213,6 @@ int main(int argc, char** argv)
     std::printf("marks: %.2f ms per keystroke (1,000-line template; goal 16)\n", marksKeystroke());
     std::printf("preview: %.2f ms per keystroke (50 skills selected; goal 50)\n",
                 previewKeystroke());
+    printLargePreviews();
     return 0;
 }

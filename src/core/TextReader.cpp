@@ -56,8 +56,10 @@ bool TextReader::eof()
 TextReader::LinePiece TextReader::readLinePiece()
 {
     skipLineFeedAfterCr();
-    if (!fill())
+    if (!fill()) {
+        lastEndedByCr_ = false;
         return {BytesView(), true};
+    }
     const char* begin = buffer_.get() + pos_;
     const char* limit = buffer_.get() + end_;
     const char* stop = begin;
@@ -67,7 +69,8 @@ TextReader::LinePiece TextReader::readLinePiece()
     pos_ += piece.size();
     if (stop == limit)
         return {piece, false};
-    if (*stop == '\r') {
+    lastEndedByCr_ = *stop == '\r';
+    if (lastEndedByCr_) {
         ++pos_;
         crPending_ = true;
     } // a Ctrl-Z stays unread: the file ends here for every later read
@@ -82,6 +85,19 @@ Bytes TextReader::readPastEnd()
         pos_ = end_;
     }
     return rest;
+}
+
+UnreadTail TextReader::countPastEnd()
+{
+    if (!eof() || !fill())
+        return {};
+    ++pos_; // the Ctrl-Z itself
+    UnreadTailCounter tail;
+    while (fill()) {
+        tail.add(BytesView(buffer_.get() + pos_, end_ - pos_));
+        pos_ = end_;
+    }
+    return tail.result();
 }
 
 void TextReader::reserveForRestOfFile(Bytes& line, std::size_t firstPiece)

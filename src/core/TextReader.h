@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "InputFile.h"
+#include "UnreadTail.h"
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,12 @@ public:
     // Once eof() is true: the bytes from the Ctrl-Z that ended the readable content to the
     // physical end, the Ctrl-Z included; empty at the physical end.
     Bytes readPastEnd();
+    // The same, counted and not kept: what the Ctrl-Z left unread (past the Ctrl-Z itself); all
+    // zero without one.
+    UnreadTail countPastEnd();
+
+    // Whether the last line read ended at a CR (not at a Ctrl-Z or the physical end).
+    bool lastLineEndedByCr() const { return lastEndedByCr_; }
 
     void close() { file_.close(); }
     // The file's size now, which may differ from what is read if someone else changes it.
@@ -55,6 +62,7 @@ private:
     // A CR ended the last line: an LF right after it belongs to that line end. It is looked at
     // only when the next read needs it, so a piece handed out stays valid until then.
     bool crPending_ = false;
+    bool lastEndedByCr_ = false;
 };
 
 // Every line of a text file, in order, or nothing when it cannot be opened. Lines read before a

@@ -1,5 +1,8 @@
 #include "BoxFindings.h"
 
+#include "script/TemplateFileCheck.h"
+#include "textdoc/MemoText.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +22,25 @@ std::vector<RowFinding> emptyTemplateFindings()
     return placed;
 }
 
+// Where the Ctrl-Z stood: at the end of the line it cut short, or at the start of the row after
+// the last line, as the check of the file puts it.
+std::vector<RowFinding> textAfterEndFindings(const MemoDocument& document)
+{
+    const UnreadTail tail = document.unreadAfterAppendedFile();
+    qsizetype row = document.rowCount() - 1;
+    if (tail.cutsALine && row > 0 && document.rowLength(row) == 0)
+        --row;
+    const qsizetype end = document.rowLength(row);
+    const auto column = static_cast<int>(memoLineOfRow(document.rowText(row)).size()) + 1;
+    TemplateFinding finding =
+        textAfterEndOfFileFinding(static_cast<int>(row) + 1, column, tail,
+                                  " and were not loaded; OK leaves them out of the file");
+    if (!*finding.code)
+        return {};
+    finding.length = 0; // nothing in the box to underline
+    return {{end, 0, finding}};
+}
+
 void renumber(std::vector<RowFinding>& findings, int lineNumber)
 {
     for (RowFinding& placed : findings)
@@ -27,24 +49,44 @@ void renumber(std::vector<RowFinding>& findings, int lineNumber)
 
 } // namespace
 
-bool BoxFindings::update(const MemoDocument& document)
+std::pair<std::size_t, std::size_t>
+BoxFindings::unchangedRows(const MemoDocument& document, std::optional<MemoChange> edited) const
 {
     const auto newCount = static_cast<std::size_t>(document.rowCount());
     const std::size_t oldCount = texts_.size();
-    std::size_t same = 0; // rows unchanged at the top
+    if (edited && edited->row >= 0 && edited->removedRows >= 0 &&
+        static_cast<std::size_t>(edited->row + edited->removedRows) <= oldCount &&
+        oldCount - static_cast<std::size_t>(edited->removedRows) +
+                static_cast<std::size_t>(edited->insertedRows) ==
+            newCount) {
+        const auto row = static_cast<std::size_t>(edited->row);
+        return {row, oldCount - row - static_cast<std::size_t>(edited->removedRows)};
+    }
+    std::size_t same = 0;
     while (same < oldCount && same < newCount &&
            texts_[same] == document.rowText(static_cast<qsizetype>(same)))
         ++same;
-    std::size_t sameAtEnd = 0; // and at the bottom, never overlapping those
+    std::size_t sameAtEnd = 0;
     while (same + sameAtEnd < oldCount && same + sameAtEnd < newCount &&
            texts_[oldCount - 1 - sameAtEnd] ==
                document.rowText(static_cast<qsizetype>(newCount - 1 - sameAtEnd)))
         ++sameAtEnd;
+    return {same, sameAtEnd};
+}
+
+bool BoxFindings::update(const MemoDocument& document, std::optional<MemoChange> edited)
+{
+    const auto newCount = static_cast<std::size_t>(document.rowCount());
+    const std::size_t oldCount = texts_.size();
+    const auto [same, sameAtEnd] = unchangedRows(document, edited);
     const bool wasEmpty = !wholeTemplate_.empty();
     wholeTemplate_ =
         isEmptyTemplate(document) ? emptyTemplateFindings() : std::vector<RowFinding>();
+    const std::vector<RowFinding> oldAfterEnd = std::move(afterEnd_);
+    afterEnd_ = textAfterEndFindings(document);
+    afterEndRow_ = afterEnd_.empty() ? 0 : afterEnd_.front().finding.line - 1;
     if (same == oldCount && same == newCount)
-        return wasEmpty != !wholeTemplate_.empty();
+        return wasEmpty != !wholeTemplate_.empty() || oldAfterEnd.size() != afterEnd_.size();
 
     const auto first = static_cast<std::ptrdiff_t>(same);
     const auto oldEnd = static_cast<std::ptrdiff_t>(oldCount - sameAtEnd);
@@ -77,14 +119,22 @@ std::vector<BoxFindings::Placed> BoxFindings::all() const
     for (std::size_t row = 0; row < rows_.size(); ++row)
         for (const RowFinding& finding : rows_[row])
             placed.push_back({static_cast<qsizetype>(row), &finding});
+    for (const RowFinding& finding : afterEnd_)
+        placed.push_back({afterEndRow_, &finding});
     return placed;
 }
 
 std::size_t BoxFindings::count(FindingLevel level) const
 {
-    std::size_t count = 0;
-    for (const Placed& placed : all())
-        count += placed.finding->finding.level == level ? 1 : 0;
+    // Asked after every keystroke: counted in place, without listing them first.
+    const auto countIn = [level](const std::vector<RowFinding>& findings) {
+        return static_cast<std::size_t>(
+            std::count_if(findings.begin(), findings.end(),
+                          [level](const RowFinding& f) { return f.finding.level == level; }));
+    };
+    std::size_t count = countIn(wholeTemplate_) + countIn(afterEnd_);
+    for (const std::vector<RowFinding>& row : rows_)
+        count += countIn(row);
     return count;
 }
 
@@ -97,6 +147,9 @@ const RowFinding* BoxFindings::at(MemoPosition position) const
             return &finding;
     if (position.row == 0 && !wholeTemplate_.empty())
         return &wholeTemplate_.front();
+    if (position.row == afterEndRow_ && !afterEnd_.empty() &&
+        position.column >= afterEnd_.front().start)
+        return &afterEnd_.front();
     return nullptr;
 }
 

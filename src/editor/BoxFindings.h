@@ -15,8 +15,9 @@ class BoxFindings
 public:
     explicit BoxFindings(TemplatePart part) : part_(part) {}
 
-    // Brings the findings in line with the box's text; true when they changed.
-    bool update(const MemoDocument& document);
+    // Brings the findings in line with the box's text; true when they changed. `edited`, when
+    // known, names the rows an edit replaced, and only those are looked at.
+    bool update(const MemoDocument& document, std::optional<MemoChange> edited = std::nullopt);
 
     struct Placed
     {
@@ -33,10 +34,16 @@ public:
     std::optional<MemoPosition> before(MemoPosition position) const;
 
 private:
+    // Rows unchanged at the top and, not overlapping them, at the bottom.
+    std::pair<std::size_t, std::size_t> unchangedRows(const MemoDocument& document,
+                                                      std::optional<MemoChange> edited) const;
     void checkRows(const MemoDocument& document, qsizetype from, qsizetype to);
 
     TemplatePart part_;
     std::vector<QString> texts_;
     std::vector<std::vector<RowFinding>> rows_;
     std::vector<RowFinding> wholeTemplate_; // the note on an empty template
+    // At the end of the text: what a Ctrl-Z in the file left unloaded, which OK leaves out.
+    std::vector<RowFinding> afterEnd_;
+    qsizetype afterEndRow_ = 0;
 };

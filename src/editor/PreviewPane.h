@@ -11,6 +11,7 @@ class MemoBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
+class PreviewWatch;
 class TemplateMarks;
 
 // Beside the template boxes: what the section being edited will give for one class, as the
@@ -32,7 +33,8 @@ public:
     QLabel* findingCount = nullptr;
     QPlainTextEdit* scriptText = nullptr;
 
-    // The bytes the pane shows, as the script would hold them; empty when no class is chosen.
+    // The bytes the pane shows, as the script would hold them: the first lines of the class's
+    // part (see MostLinesShown); empty when no class is chosen.
     const Bytes& shownBytes() const { return shown_; }
     // Brings the text up to date now rather than once the events waiting are handled.
     void refreshNow();
@@ -40,6 +42,7 @@ public:
 private:
     void createControls(int width);
     void fillClassChooser(const Bytes& shownClass);
+    void readFilesAgain();
     void chooseClass(int index);
     void showFindingCount();
     void showFailure(const QString& text);
@@ -48,5 +51,6 @@ private:
     const TemplateMarks& marks_;
     SectionPreview preview_;
     QTimer refresh_; // one refresh for all the edits an event round brings
+    PreviewWatch* watch_ = nullptr;
     Bytes shown_;
 };

@@ -9,6 +9,18 @@
 
 #include <limits>
 
+namespace {
+
+// A message as rich text, which a tooltip wraps at a width a person reads at a glance instead
+// of one line across the screen.
+QString toolTipText(const RowFinding& finding)
+{
+    return QStringLiteral("<p>") + QString::fromStdString(finding.finding.message).toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
+} // namespace
+
 TemplateMarks::TemplateMarks(const std::array<MemoBox*, 3>& boxes, QWidget* dialog)
     : QObject(dialog),
       boxes_(boxes), findings_{BoxFindings(templatePartAt(0)), BoxFindings(templatePartAt(1)),
@@ -17,6 +29,9 @@ TemplateMarks::TemplateMarks(const std::array<MemoBox*, 3>& boxes, QWidget* dial
     for (int box = 0; box < 3; ++box) {
         MemoBox* memo = boxes_[static_cast<std::size_t>(box)];
         findings_[static_cast<std::size_t>(box)].update(memo->document());
+        connect(memo, &MemoBox::rowsEdited, this, [this, box](MemoChange change) {
+            edited_[static_cast<std::size_t>(box)] = change;
+        });
         connect(memo, &MemoBox::textChanged, this, [this, box] { update(box); });
         memo->viewport()->installEventFilter(this);
     }
@@ -29,7 +44,9 @@ TemplateMarks::TemplateMarks(const std::array<MemoBox*, 3>& boxes, QWidget* dial
 void TemplateMarks::update(int box)
 {
     MemoBox* memo = boxes_[static_cast<std::size_t>(box)];
-    if (findings_[static_cast<std::size_t>(box)].update(memo->document()))
+    const std::optional<MemoChange> edited = edited_[static_cast<std::size_t>(box)];
+    edited_[static_cast<std::size_t>(box)].reset();
+    if (findings_[static_cast<std::size_t>(box)].update(memo->document(), edited))
         emit findingsChanged();
 }
 
@@ -70,8 +87,7 @@ bool TemplateMarks::showToolTip(int box, QEvent* event)
         event->ignore();
         return true;
     }
-    QToolTip::showText(help->globalPos(), QString::fromStdString(finding->finding.message),
-                       memo->viewport());
+    QToolTip::showText(help->globalPos(), toolTipText(*finding), memo->viewport());
     return true;
 }
 
@@ -136,6 +152,6 @@ void TemplateMarks::goTo(int box, MemoPosition position)
     const RowFinding* finding = findings_[static_cast<std::size_t>(box)].at(position);
     const QRect caret = memo->characterRect(position);
     if (finding && !caret.isEmpty())
-        QToolTip::showText(memo->viewport()->mapToGlobal(caret.bottomLeft()),
-                           QString::fromStdString(finding->finding.message), memo->viewport());
+        QToolTip::showText(memo->viewport()->mapToGlobal(caret.bottomLeft()), toolTipText(*finding),
+                           memo->viewport());
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <array>
+#include <optional>
 
 class MemoBox;
 class QWidget;
@@ -44,4 +45,5 @@ private:
 
     std::array<MemoBox*, 3> boxes_;
     std::array<BoxFindings, 3> findings_;
+    std::array<std::optional<MemoChange>, 3> edited_; // what the edit being handled replaced
 };

@@ -13,10 +13,12 @@ void requireReadable(const TemplateSet& set)
         TextReader::open(file).close();
 }
 
-void appendLines(Bytes& out, const std::vector<Bytes>& lines, const PlaceholderSource& source)
+// Appends lines while `room` lasts, counting them off it.
+void appendLines(Bytes& out, const std::vector<Bytes>& lines, const PlaceholderSource& source,
+                 std::size_t& room)
 {
-    for (const Bytes& line : lines) {
-        appendExpandedLine(out, line, source);
+    for (std::size_t i = 0; i < lines.size() && room > 0; ++i, --room) {
+        appendExpandedLine(out, lines[i], source);
         out += "\r\n";
     }
 }
@@ -68,7 +70,8 @@ void SectionPreview::skipClass(TemplateSetIndex pass, int index)
             run_->currentSkill() = run_->skillTable()[k];
 }
 
-Bytes SectionPreview::text(const std::array<std::vector<Bytes>, 3>& templates) const
+Bytes SectionPreview::text(const std::array<std::vector<Bytes>, 3>& templates,
+                           std::size_t maxLines) const
 {
     if (!chosen_)
         return {};
@@ -76,14 +79,15 @@ Bytes SectionPreview::text(const std::array<std::vector<Bytes>, 3>& templates) c
     const PlaceholderSource source{run_->classRecord(), current};
     const SkillSelector selector = TemplateSets[set_].selector;
     Bytes out;
-    appendLines(out, templates[0], source);
-    for (int k = 1; k <= SkillCount; ++k) {
+    std::size_t room = maxLines;
+    appendLines(out, templates[0], source, room);
+    for (int k = 1; k <= SkillCount && room > 0; ++k) {
         if (!isSelected(run_->skillTable()[k], selector))
             continue;
         current = run_->skillTable()[k];
-        appendLines(out, templates[1], source);
+        appendLines(out, templates[1], source, room);
     }
-    appendLines(out, templates[2], source);
+    appendLines(out, templates[2], source, room);
     return out;
 }
 

@@ -35,8 +35,11 @@ public:
     bool hasClass() const { return chosen_; }
 
     // The class's part with these templates: part 1, part 2 once per selected skill entry,
-    // part 3, each line expanded and ended by CR LF.
-    Bytes text(const std::array<std::vector<Bytes>, 3>& templates) const;
+    // part 3, each line expanded and ended by CR LF; only its first `maxLines` lines, for a view
+    // that shows no more. A line depends on its template line alone, so the first lines need
+    // only the first `maxLines` lines of each template.
+    Bytes text(const std::array<std::vector<Bytes>, 3>& templates,
+               std::size_t maxLines = static_cast<std::size_t>(-1)) const;
 
 private:
     void skipClass(TemplateSetIndex pass, int index);

@@ -1,6 +1,7 @@
 #include "TemplateCheck.h"
 
 #include "KeySuggestions.h"
+#include "NearMissMarker.h"
 #include "Placeholder.h"
 #include "PlaceholderScanner.h"
 #include "QuotedTemplateText.h"
@@ -8,40 +9,46 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace {
 
 const char* const ExpandsToNothing = " (expands to nothing)";
 
-// Findings of one line are gathered here, each at a byte offset of the line.
+// Findings of one line, each at a byte offset of the line, handed on in column order as they
+// are found, so a line with millions of them needs no room for them all. Placeholders and near
+// misses are found left to right; the single-byte notes before each are handed on first.
 class LineFindings
 {
 public:
-    LineFindings(int lineNumber, std::vector<TemplateFinding>& out)
-        : lineNumber_(lineNumber), out_(out), first_(out.size())
+    LineFindings(BytesView line, int lineNumber, const FindingSink& sink)
+        : line_(line), lineNumber_(lineNumber), sink_(sink)
     {
     }
 
     void add(std::size_t offset, std::size_t length, FindingLevel level, const char* code,
              std::string message)
     {
-        out_.push_back({lineNumber_, static_cast<int>(offset) + 1, static_cast<int>(length), level,
-                        code, std::move(message)});
+        addBytesBefore(offset);
+        put(offset, length, level, code, std::move(message));
     }
 
-    // Placeholders and single bytes are found in two sweeps; the editor steps through them
-    // left to right.
-    void sortByColumn()
-    {
-        std::stable_sort(
-            out_.begin() + static_cast<std::ptrdiff_t>(first_), out_.end(),
-            [](const TemplateFinding& a, const TemplateFinding& b) { return a.column < b.column; });
-    }
+    void finish() { addBytesBefore(line_.size()); }
 
 private:
+    void put(std::size_t offset, std::size_t length, FindingLevel level, const char* code,
+             std::string message)
+    {
+        sink_({lineNumber_, static_cast<int>(offset) + 1, static_cast<int>(length), level, code,
+               std::move(message)});
+    }
+
+    void addBytesBefore(std::size_t end);
+
+    BytesView line_;
     int lineNumber_;
-    std::vector<TemplateFinding>& out_;
-    std::size_t first_;
+    const FindingSink& sink_;
+    std::size_t bytesDone_ = 0;
 };
 
 bool isKeyCharacter(char c)
@@ -102,12 +109,24 @@ bool checkStrayCharacter(const PlaceholderMatch& match, LineFindings& findings)
     return true;
 }
 
-void checkUnknown(const PlaceholderMatch& match, LineFindings& findings)
+// After "$$zek&&$$" the rest of the line no longer begins with a marker: say what stays.
+std::string textLeftByEmptyKey(BytesView after)
+{
+    if (!startsWithMarkerTail(after))
+        return {};
+    const std::size_t close = after.find(PlaceholderClose);
+    const BytesView kept =
+        close == BytesView::npos ? after : after.substr(0, close + PlaceholderClose.size());
+    return ": the \"$$\" right after the marker closes it, and " + quotedTemplateText(kept) +
+           " after it stays in the script as text";
+}
+
+void checkUnknown(const PlaceholderMatch& match, BytesView after, LineFindings& findings)
 {
     const std::size_t length = match.end - match.start;
     if (match.key.empty()) {
         findings.add(match.start, length, FindingLevel::Warning, "empty-key",
-                     std::string("empty key") + ExpandsToNothing);
+                     std::string("empty key") + ExpandsToNothing + textLeftByEmptyKey(after));
         return;
     }
     if (checkStrayCharacter(match, findings))
@@ -128,21 +147,92 @@ void checkSkillKeyPlace(const PlaceholderMatch& match, TemplatePart part, LineFi
                      "last repetition before it (an earlier class or section; empty or 0 if none)");
 }
 
+void checkPlaceholder(const PlaceholderMatch& match, BytesView after, TemplatePart part,
+                      LineFindings& findings)
+{
+    const PlaceholderKey key = placeholderKeyAsWritten(match.key);
+    if (key.kind == PlaceholderKey::None)
+        checkUnknown(match, after, findings);
+    else if (isSkillKey(key))
+        checkSkillKeyPlace(match, part, findings);
+}
+
+// Text between placeholders, which the script gets as it stands, and what lies around it.
+struct PlainText
+{
+    BytesView text;
+    std::size_t offset; // of `text` in the line
+    bool afterClose;    // right after a placeholder's closing "$$"
+    bool beforeMarker;  // right before a placeholder's marker
+    bool afterEmptyKey; // right after "$$zek&&$$", whose own finding says what stays
+};
+
+void addNearMiss(const PlainText& plain, const NearMissMarker& miss, LineFindings& findings)
+{
+    const BytesView typed = plain.text.substr(miss.start, miss.end - miss.start);
+    const std::string meant =
+        miss.closed ? quotedTemplateText(Bytes(PlaceholderMarker) + Bytes(miss.key) + "$$")
+                    : "the marker " + quotedTemplateText(PlaceholderMarker);
+    findings.add(plain.offset + miss.start, typed.size(), FindingLevel::Warning, "near-miss-marker",
+                 quotedTemplateText(typed) +
+                     " is no placeholder and stays in the script as "
+                     "typed; probably meant " +
+                     meant);
+}
+
+void addDollarBeside(std::size_t offset, bool before, LineFindings& findings)
+{
+    findings.add(offset, 1, FindingLevel::Note, "dollar-beside-placeholder",
+                 before ? "\"$\" right before a placeholder stays as text: the script gets \"$\" "
+                          "and then the value"
+                        : "\"$\" right after a placeholder's closing \"$$\" stays as text: the "
+                          "script gets the value and then \"$\"");
+}
+
+// Near misses left to right; a "$" glued to a placeholder gets its note only when it starts or
+// ends no near miss, since the warning then says more.
+void checkPlainText(const PlainText& plain, LineFindings& findings)
+{
+    const BytesView text = plain.text;
+    std::size_t from = plain.afterEmptyKey && startsWithMarkerTail(text) ? 1 : 0;
+    std::size_t coveredUpTo = 0;
+    NearMissMarker miss{};
+    bool more = findNearMissMarker(text, from, &miss);
+    if (plain.afterClose && !text.empty() && text.front() == '$' && !(more && miss.start == 0))
+        addDollarBeside(plain.offset, false, findings);
+    for (; more; more = findNearMissMarker(text, from, &miss)) {
+        addNearMiss(plain, miss, findings);
+        coveredUpTo = miss.end;
+        from = miss.end;
+    }
+    if (!text.empty() && plain.beforeMarker && text.back() == '$' && coveredUpTo < text.size() &&
+        !(plain.afterClose && text.size() == 1))
+        addDollarBeside(plain.offset + text.size() - 1, true, findings);
+}
+
 void checkPlaceholders(BytesView line, TemplatePart part, LineFindings& findings)
 {
     PlaceholderScanner scanner(line);
     PlaceholderMatch match{};
-    while (scanner.next(&match)) {
+    bool found = scanner.next(&match);
+    PlainText plain{line, 0, false, found, false};
+    while (found) {
+        plain.text = line.substr(plain.offset, match.start - plain.offset);
+        plain.beforeMarker = true;
+        checkPlainText(plain, findings);
         if (!match.closed) {
             checkUnclosed(match, line, findings);
-            continue;
+            return;
         }
-        const PlaceholderKey key = placeholderKeyAsWritten(match.key);
-        if (key.kind == PlaceholderKey::None)
-            checkUnknown(match, findings);
-        else if (isSkillKey(key))
-            checkSkillKeyPlace(match, part, findings);
+        PlaceholderMatch following{};
+        found = scanner.next(&following);
+        const std::size_t textEnd = found ? following.start : line.size();
+        const BytesView after = line.substr(match.end, textEnd - match.end);
+        checkPlaceholder(match, after, part, findings);
+        plain = {after, match.end, true, found, match.key.empty()};
+        match = following;
     }
+    checkPlainText(plain, findings);
 }
 
 std::string byteName(unsigned char byte)
@@ -152,18 +242,18 @@ std::string byteName(unsigned char byte)
     return text;
 }
 
-void checkBytes(BytesView line, LineFindings& findings)
+void LineFindings::addBytesBefore(std::size_t end)
 {
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(line[at]);
+    for (; bytesDone_ < end; ++bytesDone_) {
+        const auto byte = static_cast<unsigned char>(line_[bytesDone_]);
         if (byte == '\n') {
-            findings.add(at, 1, FindingLevel::Note, "lone-lf",
-                         "lone LF: it stays part of this line (only CR ends a line), and the "
-                         "script gets it as it is");
+            put(bytesDone_, 1, FindingLevel::Note, "lone-lf",
+                "lone LF: it stays part of this line (only CR ends a line), and the script gets "
+                "it as it is");
         } else if (isUndefinedInCp1252(byte)) {
-            findings.add(at, 1, FindingLevel::Note, "undefined-byte",
-                         "byte " + byteName(byte) +
-                             " is no character in Windows-1252; the script gets it as it is");
+            put(bytesDone_, 1, FindingLevel::Note, "undefined-byte",
+                "byte " + byteName(byte) +
+                    " is no character in Windows-1252; the script gets it as it is");
         }
     }
 }
@@ -183,23 +273,35 @@ bool TemplateFinding::operator==(const TemplateFinding& other) const
            message == other.message;
 }
 
+void checkTemplateLine(BytesView line, int lineNumber, TemplatePart part, const FindingSink& sink)
+{
+    LineFindings lineFindings(line, lineNumber, sink);
+    checkPlaceholders(line, part, lineFindings);
+    lineFindings.finish();
+}
+
 void checkTemplateLine(BytesView line, int lineNumber, TemplatePart part,
                        std::vector<TemplateFinding>& findings)
 {
-    LineFindings lineFindings(lineNumber, findings);
-    checkPlaceholders(line, part, lineFindings);
-    checkBytes(line, lineFindings);
-    lineFindings.sortByColumn();
+    checkTemplateLine(line, lineNumber, part,
+                      [&findings](TemplateFinding&& finding) { findings.push_back(finding); });
+}
+
+TemplateFinding emptyTemplateFinding()
+{
+    return {1,
+            1,
+            0,
+            FindingLevel::Note,
+            "empty-template",
+            "empty template: it adds no line to the script"};
 }
 
 std::vector<TemplateFinding> checkTemplate(const std::vector<Bytes>& lines, TemplatePart part)
 {
     std::vector<TemplateFinding> findings;
-    if (lines.empty()) {
-        findings.push_back({1, 1, 0, FindingLevel::Note, "empty-template",
-                            "empty template: it adds no line to the script"});
-        return findings;
-    }
+    if (lines.empty())
+        findings.push_back(emptyTemplateFinding());
     for (std::size_t i = 0; i < lines.size(); ++i)
         checkTemplateLine(lines[i], static_cast<int>(i) + 1, part, findings);
     return findings;

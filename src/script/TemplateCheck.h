@@ -2,6 +2,7 @@
 
 #include "core/Bytes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,20 @@ struct TemplateFinding
     bool operator==(const TemplateFinding& other) const;
 };
 
-// The findings of one template line (`lineNumber` counts from 1), left to right, appended to
-// `findings`. The line is read by the scanner expansion uses, so a finding never disagrees with
+// Where findings go as they are found, so that a template of any size is checked in little
+// memory.
+using FindingSink = std::function<void(TemplateFinding&&)>;
+
+// The findings of one template line (`lineNumber` counts from 1), left to right, handed to
+// `sink`. The line is read by the scanner expansion uses, so a finding never disagrees with
 // what the script will hold. A text box can call it for the one line an edit changed.
+void checkTemplateLine(BytesView line, int lineNumber, TemplatePart part, const FindingSink& sink);
+// The same, appended to `findings`.
 void checkTemplateLine(BytesView line, int lineNumber, TemplatePart part,
                        std::vector<TemplateFinding>& findings);
+
+// What a template without a single line is told.
+TemplateFinding emptyTemplateFinding();
 
 // The findings of a whole template, given as the lines a file reader gives (no line ends), in
 // line order.

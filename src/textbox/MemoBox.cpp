@@ -476,6 +476,7 @@ void MemoBox::apply(const std::function<MemoChange()>& act)
     cursor_ = anchor_ = document_.clamped(change.cursor);
     ensureCursorVisible();
     restartBlink();
+    emit rowsEdited(change);
     emit textChanged();
     emit cursorPositionChanged();
     if (hadSelection)

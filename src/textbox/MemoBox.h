@@ -98,6 +98,9 @@ public slots:
 
 signals:
     void textChanged();
+    // Sent just before textChanged() after an edit, an undo or a redo: which rows it replaced,
+    // so that whoever keeps something per row need not look at the others.
+    void rowsEdited(MemoChange change);
     void cursorPositionChanged();
     void selectionChanged();
     // A file loading in slices grew or shrank while it was read: the box holds what was read.

@@ -1,6 +1,6 @@
 #include "MemoLayout.h"
 
-#include "LineFeedMarks.h"
+#include "CharacterMarks.h"
 #include "MemoHighlighter.h"
 
 #include <QFontMetricsF>
@@ -173,7 +173,7 @@ QTextLayout& MemoLayout::segmentLayout(RowLayout& row, int segment)
     option.setTabStopDistance(TabStop);
     layout->setTextOption(option);
     QList<QTextLayout::FormatRange> formats = segmentFormats(row, segment, text);
-    makeRoomForLineFeedMarks(text, font_, formats);
+    makeRoomForCharacterMarks(text, font_, formats);
     const bool preeditHere = !preedit_.isEmpty() && row.index == preeditAt_.row &&
                              preeditAt_.column >= start &&
                              (preeditAt_.column < end || end == row.length);
@@ -405,7 +405,7 @@ void MemoLayout::drawSegment(QPainter& painter, RowLayout& row, int segment, QPo
     if (lastSegment && state.selectionStart.row <= row.index && row.index < state.selectionEnd.row)
         drawSelectedBreak(painter, layout, origin, state);
     layout.draw(&painter, origin, selectionFormats(row, segment, state), area);
-    drawLineFeedMarks(painter, layout, origin, area, QColor(150, 150, 150));
+    drawCharacterMarks(painter, layout, origin, area, QColor(150, 150, 150));
     const auto inSegment = [&](MemoPosition at) {
         return at.row == row.index && at.column >= start &&
                (at.column < row.segmentEnd(segment) || lastSegment);

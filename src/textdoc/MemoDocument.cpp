@@ -162,6 +162,7 @@ bool MemoDocument::beginAppendFile(const std::string& path)
     ++revision_;
     loading_ = std::move(loader);
     changedWhileLoading_ = false;
+    unreadTail_ = {};
     return true;
 }
 
@@ -179,6 +180,7 @@ bool MemoDocument::continueAppendFile(std::size_t bytes)
     }
     if (done) {
         changedWhileLoading_ = loading_->changedWhileRead();
+        unreadTail_ = loading_->unreadAfterCtrlZ();
         loading_.reset();
     }
     return done;

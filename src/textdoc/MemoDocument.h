@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Bytes.h"
+#include "core/UnreadTail.h"
 
 #include "MemoPosition.h"
 
@@ -62,6 +63,9 @@ public:
     // Whether the file last appended grew or shrank while it was read: the rows hold what was
     // read, which is no version of the file.
     bool changedWhileAppending() const { return changedWhileLoading_; }
+    // What a Ctrl-Z in the file last appended left unread; all zero when it had none. Saving
+    // writes the rows only, so this is what a save leaves out of the file.
+    UnreadTail unreadAfterAppendedFile() const { return unreadTail_; }
 
     // Replaces the text between two positions (from <= to) with `text`, in which '\n', CR LF,
     // CR, U+2028 and U+2029 each break a row. One undo step, merged with the previous one when
@@ -102,4 +106,5 @@ private:
     std::uint64_t revision_ = 0;
     std::unique_ptr<MemoFileLoader> loading_;
     bool changedWhileLoading_ = false;
+    UnreadTail unreadTail_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,7 @@ struct ReadResult
     std::size_t bytes = 0; // content bytes that went into the store
     bool ended = false;    // the content has ended
     bool byCtrlZ = false;  // at a byte 26, not at the end of the file
+    BytesView afterCtrlZ;  // what the same read brought after it, in the store's spare room
 };
 
 // Reads up to `limit` more bytes of the file's readable content (up to the first byte 26) into
@@ -37,6 +39,7 @@ ReadResult readContent(InputFile& file, ByteStore& store, std::size_t limit)
             store.keep(kept);
             result.bytes += kept;
             result.ended = result.byCtrlZ = true; // the reader reads nothing after it either
+            result.afterCtrlZ = BytesView(at + kept + 1, got - kept - 1);
             return result;
         }
         store.keep(got);
@@ -45,10 +48,43 @@ ReadResult readContent(InputFile& file, ByteStore& store, std::size_t limit)
     return result;
 }
 
+// A box loads on the window's thread: of what follows a Ctrl-Z no more than this is read to count
+// its lines; the bytes of a longer rest are told by the file's size.
+constexpr std::size_t MostOfRestRead = std::size_t(16) << 20;
+
+// Counts what follows a Ctrl-Z, the part already read first; more is read in chunks and dropped,
+// so a long rest costs no memory. `restSize` is what the file's size says is left.
+UnreadTail countRest(InputFile& file, BytesView readAlready, std::int64_t restSize)
+{
+    UnreadTailCounter tail;
+    tail.add(readAlready);
+    std::vector<char> chunk(std::size_t(1) << 16);
+    std::size_t read = readAlready.size();
+    for (std::size_t got;
+         read < MostOfRestRead && (got = file.read(chunk.data(), chunk.size())) > 0; read += got)
+        tail.add(BytesView(chunk.data(), got));
+    UnreadTail counted = tail.result();
+    if (read >= MostOfRestRead && restSize > counted.bytes) {
+        counted.bytes = restSize;
+        counted.linesFromStart = true;
+    }
+    return counted;
+}
+
+// Whether the file's bytes in the store so far end where a line ends (or hold none).
+bool endsALine(const ByteStore& store, std::size_t start)
+{
+    const std::size_t end = store.size();
+    if (end == start)
+        return true;
+    const char last = store.data()[end - 1];
+    return last == '\r' || (last == '\n' && end - 1 > start && store.data()[end - 2] == '\r');
+}
+
 } // namespace
 
 MemoFileLoader::MemoFileLoader(InputFile file, std::size_t next, std::int64_t size)
-    : file_(std::move(file)), next_(next), sizeAtOpen_(size)
+    : file_(std::move(file)), start_(next), next_(next), sizeAtOpen_(size)
 {
 }
 
@@ -78,6 +114,11 @@ bool MemoFileLoader::readMore(MemoRows& rows, std::size_t bytes)
     if (!result.ended) {
         next_ = rows.appendLines(next_, MemoRows::LinesUpTo::LastSureLineEnd);
         return false;
+    }
+    if (result.byCtrlZ) {
+        const std::int64_t rest = sizeAtOpen_ - static_cast<std::int64_t>(read_) - 1;
+        unread_ = countRest(file_, result.afterCtrlZ, rest);
+        unread_.cutsALine = !endsALine(rows.store(), start_);
     }
     rows.appendLines(next_, MemoRows::LinesUpTo::End);
     const bool sizeAsOpened = file_.size() == sizeAtOpen_;

@@ -2,6 +2,7 @@
 
 #include "MemoRows.h"
 #include "core/InputFile.h"
+#include "core/UnreadTail.h"
 
 #include <memory>
 #include <string>
@@ -21,13 +22,17 @@ public:
     // Whether the file grew or shrank while it was read (known once it is all in): the rows
     // then hold what was read, which is no version of the file.
     bool changedWhileRead() const { return changed_; }
+    // What a Ctrl-Z left unread (known once the file is all in); all zero without one.
+    UnreadTail unreadAfterCtrlZ() const { return unread_; }
 
 private:
     MemoFileLoader(InputFile file, std::size_t next, std::int64_t size);
 
     InputFile file_;
+    std::size_t start_;    // where the file's bytes start in the store
     std::size_t next_;     // where the bytes not yet in rows start in the store
     std::size_t read_ = 0; // bytes of the content read so far
     std::int64_t sizeAtOpen_;
     bool changed_ = false;
+    UnreadTail unread_;
 };

@@ -64,6 +64,10 @@ private slots:
     void notesAloneExitZero();
     void unreadableTemplateIsTheScriptRunsError_data();
     void unreadableTemplateIsTheScriptRunsError();
+    void linesThatWriteSomethingElse_data();
+    void linesThatWriteSomethingElse();
+    void jsonOfManyFindingsIsWhole();
+    void jsonUnderAMemoryLimit();
     void helpDocumentsEveryFinding();
 };
 
@@ -195,6 +199,116 @@ void TestCheckCommand::unreadableTemplateIsTheScriptRunsError()
     QCOMPARE(ws.entries(), before);
 }
 
+void TestCheckCommand::linesThatWriteSomethingElse_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("findings");
+    auto row = [](const char* name, const QByteArray& line, const char* expected, int exitCode,
+                  int findings = 1) {
+        QTest::newRow(name) << line << QByteArray(expected) << exitCode << findings;
+    };
+    row("one dollar", "$zek&&classname$$", "1:1: warning: \"$zek&&classname$$\" is no", 3);
+    row("one ampersand", "NAME=$$zek&classname$$", "1:6: warning: \"$$zek&classname$$\"", 3);
+    row("swapped", "$$zke&&classname$$", "1:1: warning: \"$$zke&&classname$$\"", 3);
+    row("blank", "$$ zek&&classname$$", "1:1: warning: \"$$ zek&&classname$$\"", 3);
+    row("accented", "$$z\xE9k&&classname$$", "1:1: warning: \"$$z\xC3\xA9k&&classname$$\"", 3);
+    row("no leading dollars", "[TRIG zek&&triggernumber$$]",
+        "1:7: warning: \"zek&&triggernumber$$\" is no placeholder", 3);
+    row("third dollar starting a near miss", "$$zek&&classname$$$zek&&other1$$",
+        "1:19: warning: \"$zek&&other1$$\" is no placeholder", 3);
+    row("the first of three", "$zek&&a$$ $$zek&&b$$ $$zek&&c",
+        "1:1: warning: \"$zek&&a$$\" is no placeholder", 3, 3);
+    row("text after a Ctrl-Z",
+        "BEFORE\x1a"
+        "AFTER\r\nLINE2",
+        "1:7: warning: Ctrl-Z (byte 26) ends the template here: the 14 bytes after it, on 2 "
+        "lines, are never read",
+        3);
+    row("a Ctrl-Z at the start of line 2", "a\r\n\x1a$$zek&&x$$",
+        "2:1: warning: Ctrl-Z (byte 26) ends the template here: the 12 bytes after it", 3);
+    row("empty key and what stays", "$$zek&&$$zek&&classname$$",
+        "1:1: warning: empty key (expands to nothing): the \"$$\" right after the marker closes "
+        "it, and \"zek&&classname$$\" after it stays in the script as text",
+        3);
+    row("dollar before", "$$$zek&&classname$$", "1:1: note: \"$\" right before a placeholder", 0);
+    row("dollar after", "$$zek&&classname$$$", "1:19: note: \"$\" right after a placeholder", 0);
+}
+
+// The lines that once wrote something else with no word: each gets its finding where the
+// difference starts, and only warnings make the check fail.
+void TestCheckCommand::linesThatWriteSomethingElse()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, exitCode);
+    QFETCH(int, findings);
+    TempWorkspace ws;
+    copySample(ws);
+    ws.write("EditTrig1.zek", (line + "\r\n").toStdString());
+    const ChildResult run = script(ws, {Check});
+    QVERIFY2(run.out.startsWith("EditTrig1.zek:" + expected), run.out.constData());
+    QCOMPARE(run.out.count('\n'), findings);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// Findings are written as they are found; the array is whole JSON whatever their number.
+void TestCheckCommand::jsonOfManyFindingsIsWhole()
+{
+    TempWorkspace ws;
+    copySample(ws);
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += "$$zek&&nokey$$\x81";
+    ws.write("EditPlotItem2.zek", many.toStdString());
+    const ChildResult run = script(ws, {Check, QStringLiteral("--format=json")});
+    QJsonParseError error;
+    const QJsonArray findings = QJsonDocument::fromJson(run.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(findings.size(), 4000);
+    const QJsonObject last = findings.last().toObject();
+    QCOMPARE(last.value(QStringLiteral("code")).toString(), QStringLiteral("undefined-byte"));
+    QCOMPARE(last.value(QStringLiteral("column")).toInt(), 2000 * 15);
+    QCOMPARE(run.exitCode, 3);
+}
+
+// 300,000 findings held at once take more than 150 MB of address space leave; written as they
+// are found, they need a line's worth. A template too large to hold a line of is the script
+// run's "Out of memory." and the array still closes.
+void TestCheckCommand::jsonUnderAMemoryLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+    TempWorkspace ws;
+    copySample(ws);
+    QByteArray line;
+    for (int i = 0; i < 100; ++i)
+        line += "$$zek&&x$$";
+    ws.write("EditTrig2.zek", (line + "\r\n").repeated(3000).toStdString());
+    QFile huge(QStringLiteral("EditPlotItem3.zek"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30)); // one sparse line
+    huge.close();
+    const ChildResult run = runChild(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("prlimit --as=150000000 -- \"$0\" --check --format=json >out"), Program},
+        ws.path());
+    QCOMPARE(run.err, QByteArray("skillwright-script: EditPlotItem3.zek: Out of memory.\n"));
+    QCOMPARE(run.exitCode, 1);
+    QFile out(QStringLiteral("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    int objects = 0;
+    QByteArray last;
+    for (QByteArray read = out.readLine(); !read.isEmpty(); read = out.readLine()) {
+        objects += read.startsWith("{\"code\":\"unknown-key\"") ? 1 : 0;
+        last = read;
+    }
+    QCOMPARE(objects, 300000);
+    QCOMPARE(last, QByteArray("]\n"));
+}
+
 void TestCheckCommand::helpDocumentsEveryFinding()
 {
     TempWorkspace ws;
@@ -202,7 +316,8 @@ void TestCheckCommand::helpDocumentsEveryFinding()
     QCOMPARE(run.exitCode, 0);
     for (const char* code :
          {"unknown-key", "empty-key", "key-character", "unclosed-marker",
-          "skill-key-outside-repeat", "undefined-byte", "lone-lf", "empty-template", "--check",
+          "skill-key-outside-repeat", "undefined-byte", "lone-lf", "empty-template",
+          "near-miss-marker", "text-after-end-of-file", "dollar-beside-placeholder", "--check",
           "--format=FORMAT", "3 at least one warning"})
         QVERIFY2(run.out.contains(code), code);
 }

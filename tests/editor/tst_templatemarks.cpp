@@ -76,6 +76,15 @@ QString toolTipAt(MemoBox& memo, MemoPosition position)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// How wide the tooltip on screen is.
+int shownToolTipWidth()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return top->width();
+    return -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spans)
@@ -101,6 +110,9 @@ private slots:
     void wavyLineIsDrawnOverThePlaceholderColours();
     void toolTipSaysWhatTheCheckSays();
     void f8AndShiftF8GoRoundTheFindings();
+    void textAfterACtrlZIsAFindingAtTheEndOfTheBox_data();
+    void textAfterACtrlZIsAFindingAtTheEndOfTheBox();
+    void aHugeRestAfterACtrlZIsNotReadWhole();
     void marksFollowTypingUndoAndMovedLines();
     void boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText();
 };
@@ -205,7 +217,13 @@ void TestTemplateMarks::toolTipSaysWhatTheCheckSays()
             // One byte is one unit in these files, so the check's column is the box's.
             const MemoPosition middle{finding.line - 1, finding.column - 1 + finding.length / 2};
             QCOMPARE(toolTipAt(*boxOf(editor, box), middle),
-                     QString::fromStdString(finding.message));
+                     QStringLiteral("<p>") +
+                         QString::fromStdString(finding.message).toHtmlEscaped() +
+                         QStringLiteral("</p>"));
+            // The longest message, the per-skill key's, wraps at a width read at a glance.
+            const int width = shownToolTipWidth();
+            QVERIFY2(width > 0 && width < 80 * editor.fontMetrics().averageCharWidth(),
+                     finding.message.c_str());
             ++checked;
         }
     }
@@ -215,6 +233,107 @@ void TestTemplateMarks::toolTipSaysWhatTheCheckSays()
     QCOMPARE(toolTipAt(*control<MemoBox>(editor, "Memo3"), {0, 3}), QString()); // on plain text
     QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(4));
     QCOMPARE(editor.marks->count(FindingLevel::Note), std::size_t(1));
+}
+
+void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("in a line") << QByteArray("BEFORE\x1a"
+                                             "AFTER\r\nLINE2")
+                               << QStringLiteral("BEFORE\n")
+                               << QStringLiteral("the 12 bytes after it, on 2 lines");
+    QTest::newRow("at the start of line 2")
+        << QByteArray("a\r\n\x1a$$zek&&x$$") << QStringLiteral("a\n")
+        << QStringLiteral("the 10 bytes after it, on 1 line");
+    QTest::newRow("after a lone LF, which belongs to the line")
+        << QByteArray("ab\n\x1a"
+                      "X")
+        << QStringLiteral("ab\u240A\n") << QStringLiteral("the 1 byte after it, on 1 line");
+    QTest::newRow("after a CR alone")
+        << QByteArray("a\r\x1a"
+                      "XY\r")
+        << QStringLiteral("a\n") << QStringLiteral("the 3 bytes after it, on 1 line");
+}
+
+// The box shows what the script reads, and where it ends it says what it does not: what OK will
+// leave out of the file, where and as the check of the file says it. F8 reaches it.
+void TestTemplateMarks::textAfterACtrlZIsAFindingAtTheEndOfTheBox()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QString, said);
+    TempWorkspace folder;
+    folder.write("EditSkillClass2.zek", file.toStdString());
+    const std::vector<TemplateFinding> checked =
+        checkTemplateFile("EditSkillClass2.zek", TemplatePart::Repeated);
+    QCOMPARE(QLatin1String(checked.back().code), QLatin1String("text-after-end-of-file"));
+    QVERIFY(checked.back().message.find(said.toStdString()) != std::string::npos);
+    const DialogParams params = skillClassParams();
+    TemplateEditor editor(params);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->toPlainText(), shown);
+    const auto all = editor.marks->findingsOf(1).all();
+    QCOMPARE(all.size(), checked.size()); // the lone LF's note comes first
+    const TemplateFinding& finding = all.back().finding->finding;
+    QCOMPARE(QLatin1String(finding.code), QLatin1String("text-after-end-of-file"));
+    QCOMPARE(finding.line, checked.back().line);
+    QCOMPARE(finding.column, checked.back().column);
+    const QString message = QString::fromStdString(finding.message);
+    QVERIFY2(message.contains(said), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("OK leaves them out of the file")),
+             qPrintable(message));
+    QCOMPARE(editor.marks->count(FindingLevel::Warning), std::size_t(1));
+
+    control<MemoBox>(editor, "Memo1")->setFocus();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QVERIFY(editor.marks->goToNext());
+    QCOMPARE(QApplication::focusWidget(), control<MemoBox>(editor, "Memo2"));
+    QCOMPARE(control<MemoBox>(editor, "Memo2")->cursorPosition(),
+             (MemoPosition{finding.line - 1, finding.column - 1}));
+    editor.hide();
+}
+
+namespace {
+
+// Bytes this process has read through read() and its kin so far.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = io.readLine(); !line.isEmpty(); line = io.readLine())
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A box loads on the window's thread, so what follows a Ctrl-Z is read only in part to count
+// its lines: a 1 GiB rest costs no more than its start, and its size gives the bytes.
+void TestTemplateMarks::aHugeRestAfterACtrlZIsNotReadWhole()
+{
+    TempWorkspace folder;
+    folder.write("EditSkillClass3.zek", "end\x1a\r\n");
+    QFile huge(QStringLiteral("EditSkillClass3.zek"));
+    QVERIFY(huge.resize(qint64(1) << 30)); // sparse: zero bytes, no line end
+    const qint64 before = bytesReadSoFar();
+    QVERIFY(before >= 0);
+    const DialogParams params = skillClassParams();
+    TemplateEditor editor(params);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(bytesReadSoFar() - before < (qint64(64) << 20));
+    const auto all = editor.marks->findingsOf(2).all();
+    QCOMPARE(all.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(all.front().finding->finding.message),
+             QStringLiteral("Ctrl-Z (byte 26) ends the template here: the 1073741820 bytes after "
+                            "it, on at least 2 lines, are never read and were not loaded; OK "
+                            "leaves them out of the file"));
+    editor.hide();
 }
 
 // From the caret on through the focused box, then the next boxes, round from the last to the
@@ -293,8 +412,11 @@ void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
     QCOMPARE(findings.all().size(), std::size_t(2));
     QCOMPARE(findings.all()[1].row, qsizetype(2));
     QCOMPARE(findings.all()[1].finding->finding.line, 3); // moved down with its line
-    QCOMPARE(toolTipAt(*control<MemoBox>(editor, "Memo2"), {2, 4}),
-             QString::fromStdString(findings.all()[1].finding->finding.message));
+    QCOMPARE(
+        toolTipAt(*control<MemoBox>(editor, "Memo2"), {2, 4}),
+        QStringLiteral("<p>") +
+            QString::fromStdString(findings.all()[1].finding->finding.message).toHtmlEscaped() +
+            QStringLiteral("</p>"));
 
     control<MemoBox>(editor, "Memo2")->undo(); // the line break
     control<MemoBox>(editor, "Memo2")->undo(); // the typing
@@ -332,8 +454,17 @@ void TestTemplateMarks::boxFindingsAfterRandomEditsEqualTheCheckOfTheSavedText()
             QString text;
             for (int n = random.bounded(4); n > 0; --n)
                 text += pieces[random.bounded(static_cast<int>(std::size(pieces)))];
-            document.replace(from, to, text);
-            findings.update(document);
+            // With the rows the edit replaced, as the box says them, and without, every other
+            // time: both ways must give the check of the saved text.
+            const MemoChange change = document.replace(from, to, text);
+            if (random.bounded(4) == 0) {
+                const MemoChange undone = document.undo();
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(undone));
+                const MemoChange redone = document.redo();
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(redone));
+            } else {
+                findings.update(document, edit % 2 ? std::nullopt : std::optional(change));
+            }
 
             const std::vector<TemplateFinding> expected =
                 checkTemplate(memoreference::linesOfText(document.text()), templatePartAt(part));

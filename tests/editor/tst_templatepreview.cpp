@@ -10,6 +10,7 @@
 
 #include "editor/OpenTemplateEditor.h"
 #include "editor/PreviewPane.h"
+#include "editor/PreviewWatch.h"
 #include "editor/TemplateEditor.h"
 #include "editor/TemplatePreview.h"
 #include "model/DialogParams.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -117,6 +119,9 @@ private slots:
     void showsTheRunsTextForTheChosenClassAsThePersonTypes();
     void startsOnTheClassTheMainWindowShows();
     void saysWhyAClassHasNoPreview();
+    void marksWhatFontsShowAsBlank();
+    void readsTheFilesAgainWhenTheyChangeOnDisk();
+    void showsTheFirstLinesOfALargePart();
 };
 
 void TestTemplatePreview::initTestCase()
@@ -317,6 +322,143 @@ void TestTemplatePreview::saysWhyAClassHasNoPreview()
     QCOMPARE(pane->scriptText->toPlainText(),
              QStringLiteral("The script stops before this class: File not found "
                             "(EditSkillClass3.zek)"));
+    editor.hide();
+}
+
+namespace {
+
+// The first template box and the preview as drawn, with `line` as the first template's one line.
+std::pair<QImage, QImage> drawnWith(const Bytes& line)
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    ws.write("EditSkillClass1.zek", line + "\r\n");
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane()) // open since the last editor left it so
+        editor.preview->toggle->trigger();
+    QPlainTextEdit* text = editor.preview->pane()->scriptText;
+    text->moveCursor(QTextCursor::End); // no caret over the first line
+    const QImage box = control<MemoBox>(editor, "Memo1")->viewport()->grab().toImage();
+    const QImage preview = text->viewport()->grab(QRect(0, 0, 120, 20)).toImage();
+    editor.hide();
+    return {box, preview};
+}
+
+} // namespace
+
+// A lone LF and a byte with no Windows-1252 character reach the script; the boxes and the
+// preview draw each as a mark of its own, never as the blank most fonts give them.
+void TestTemplatePreview::marksWhatFontsShowAsBlank()
+{
+    const auto blank = drawnWith("a b");
+    const auto lineFeed = drawnWith("a\nb");
+    const auto undefined = drawnWith("a\x81"
+                                     "b");
+    QVERIFY(lineFeed.first != blank.first);
+    QVERIFY(undefined.first != blank.first);
+    QVERIFY(undefined.first != lineFeed.first);
+    QVERIFY(lineFeed.second != blank.second);
+    QVERIFY(undefined.second != blank.second);
+    QVERIFY(undefined.second != lineFeed.second);
+}
+
+// Another program changes what the preview is made of while the dialog is open: the class list,
+// a template of an earlier section; the preview follows without the class being chosen again.
+void TestTemplatePreview::readsTheFilesAgainWhenTheyChangeOnDisk()
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    DialogParams params;
+    setTemplateEditorParams(TrigSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane())
+        editor.preview->toggle->trigger();
+    PreviewPane* pane = editor.preview->pane();
+    pane->classChooser->setCurrentIndex(1);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+    const Bytes ranger = pane->shownBytes();
+    QCOMPARE(ranger, scriptPart(TrigSet, 1));
+
+    writeClassFiles(ws, "Bard", {"3"}, resetSkills());
+    ws.write("Classi.zek", "Bard\r\nMage\r\nRanger\r\n");
+    QTRY_COMPARE(pane->classChooser->count(), 3);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+
+    QVERIFY(QFile::rename(QStringLiteral("EditSkillClass3.zek"), QStringLiteral("moved")));
+    QTRY_COMPARE(pane->scriptText->toPlainText(),
+                 QStringLiteral("The script stops before this class: File not found "
+                                "(EditSkillClass3.zek)"));
+    QVERIFY(QFile::rename(QStringLiteral("moved"), QStringLiteral("EditSkillClass3.zek")));
+    QTRY_COMPARE(pane->shownBytes(), ranger);
+    QCOMPARE(pane->classChooser->currentText(), QStringLiteral("Ranger"));
+
+    // Files the preview is not made of come and go without a run of their own.
+    QTest::qWait(4 * PreviewWatch::GatherMs); // the changes above all handled
+    QSignalSpy refilled(pane->classChooser->model(), &QAbstractItemModel::rowsInserted);
+    ws.write("notes.txt", "x");
+    QVERIFY(QFile::remove(QStringLiteral("notes.txt")));
+    QTest::qWait(4 * PreviewWatch::GatherMs);
+    QCOMPARE(refilled.count(), 0);
+    ws.write("RangerGeneral.zek", "2\r\n");
+    QTRY_VERIFY(refilled.count() > 0);
+    editor.hide();
+}
+
+// However large the templates, the preview works out and shows the first 2,000 lines of the
+// class's part, exactly as the run writes them, and says that there are more.
+void TestTemplatePreview::showsTheFirstLinesOfALargePart()
+{
+    TempWorkspace ws;
+    writeMageRangerExample(ws);
+    Bytes large;
+    for (int i = 0; i < 2500; ++i)
+        large += "L" + std::to_string(i) + " $$zek&&classname$$\r\n";
+    ws.write("EditSkillClass1.zek", large);
+    DialogParams params;
+    setTemplateEditorParams(SkillClassSet, params);
+    TemplateEditor editor(params);
+    editor.show();
+    if (!editor.preview->pane())
+        editor.preview->toggle->trigger();
+    PreviewPane* pane = editor.preview->pane();
+    const Bytes whole = scriptPart(SkillClassSet, 0);
+    std::size_t end = 0;
+    for (int line = 0; line < 2000; ++line)
+        end = whole.find("\r\n", end) + 2;
+    QCOMPARE(pane->shownBytes(), whole.substr(0, end));
+    const QStringList rows = pane->scriptText->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(rows.size(), 2001);
+    QCOMPARE(rows.at(1999), QStringLiteral("L1999 Mage"));
+    QCOMPARE(rows.last(), QStringLiteral("\u2026 (the preview shows the first 2000 lines)"));
+
+    // Of a very long template line only the start is read: what it shows is the start of the
+    // script's line, even where the reading stops inside a marker.
+    Bytes longLine = "wwwwwwww";
+    for (int i = 0; i < 1142; ++i)
+        longLine += "$$zek&&nokey$$";                     // expand to nothing
+    longLine += "$$zek&&maxstr$$ and more text after it"; // read up to "$$ze"
+    ws.write("EditSkillClass1.zek", longLine + "\r\n");
+    TemplateEditor second(params);
+    second.show();
+    PreviewPane* secondPane = second.preview->pane();
+    QVERIFY(secondPane);
+    const Bytes wholeLine = scriptPart(SkillClassSet, 0);
+    QCOMPARE(secondPane->shownBytes().substr(0, 10), Bytes("wwwwwwww\r\n"));
+    QVERIFY(wholeLine.compare(0, 8, "wwwwwwww") == 0 && wholeLine.size() > 10);
+    second.hide();
+
+    // A short part again: all of it, and no note.
+    control<MemoBox>(editor, "Memo1")->setFocus();
+    control<MemoBox>(editor, "Memo1")->selectAll();
+    QTest::keyClicks(control<MemoBox>(editor, "Memo1"), QStringLiteral("[$$zek&&classname$$]"));
+    pane->refreshNow();
+    QCOMPARE(pane->shownBytes(), Bytes("[Mage]\r\nFireball 850\r\nLevitation 920\r\nEND\r\n"));
+    QCOMPARE(pane->scriptText->toPlainText(),
+             QStringLiteral("[Mage]\nFireball 850\nLevitation 920\nEND"));
     editor.hide();
 }
 

@@ -56,6 +56,8 @@ private slots:
     void suggestions();
     void wholeTemplate();
     void templateFileReadAsTheScriptReadsIt();
+    void textAfterEndOfFileSaysWhatIsNeverRead_data();
+    void textAfterEndOfFileSaysWhatIsNeverRead();
     void missingOrUnreadableFileIsTheScriptsError();
     void agreesWithExpansionOnRandomLines();
 };
@@ -93,14 +95,16 @@ void TestTemplateCheck::findingsOfALine_data()
     row("marker at the start, close at the end", "$$zek&&maxdex$$", first, "");
     row("two placeholders side by side", "$$zek&&maxstr$$$$zek&&maxint$$", first, "");
     row("line ends with the bare marker", "text$$zek&&", first, "1:5+7 warning unclosed-marker");
-    row("third dollar before the marker", "$$$zek&&classname$$", first, "");
-    row("third dollar after the close", "$$zek&&classname$$$", first, "");
+    row("third dollar before the marker", "$$$zek&&classname$$", first,
+        "1:1+1 note dollar-beside-placeholder");
+    row("third dollar after the close", "$$zek&&classname$$$", first,
+        "1:19+1 note dollar-beside-placeholder");
     row("single dollar inside the key", "$$zek&&class$name$$", first,
         "1:13+1 warning key-character");
     row("capital skill key in the repeated template", "$$zek&&SKILLNAME$$", repeated, "");
     row("accented capital is not folded", "$$zek&&SK\xCDLLNAME$$", repeated,
         "1:1+18 warning unknown-key");
-    row("lone dollars, a lone pair and ampersands", "$ $$ && $zek&& $$zek& zek&&", first, "");
+    row("lone dollars, a lone pair and ampersands", "$ $$ && $ zek & && zek&& $$", first, "");
 
     // Keys that look right but are not.
     row("blank at the end of the key", "$$zek&&classname $$", first,
@@ -114,6 +118,31 @@ void TestTemplateCheck::findingsOfALine_data()
     row("one warning per placeholder, left to right", "$$zek&&a$$ $$zek&&b$$ $$zek&&c", first,
         "1:1+10 warning unknown-key; 1:12+10 warning unknown-key; "
         "1:23+8 warning unclosed-marker");
+
+    // Text that looks like a placeholder but is none: the script gets it as typed.
+    row("one dollar", "$zek&&classname$$", first, "1:1+17 warning near-miss-marker");
+    row("one ampersand", "NAME=$$zek&classname$$", first, "1:6+17 warning near-miss-marker");
+    row("swapped letters", "$$zke&&classname$$", first, "1:1+18 warning near-miss-marker");
+    row("blank inside the marker", "$$ zek&&classname$$", first, "1:1+19 warning near-miss-marker");
+    row("accented letter in the marker", "$$z\xE9k&&classname$$", first,
+        "1:1+18 warning near-miss-marker");
+    row("capital look-alikes", "$$Z\xC9K&&maxstr$$", first, "1:1+15 warning near-miss-marker");
+    row("no leading dollars before a known key", "[TRIG zek&&triggernumber$$]", first,
+        "1:7+20 warning near-miss-marker");
+    row("a third dollar that starts a near miss", "$$zek&&classname$$$zek&&other1$$", first,
+        "1:19+14 warning near-miss-marker");
+    row("a near miss before placeholders", "$zek&&a$$ $$zek&&b$$ $$zek&&c", first,
+        "1:1+9 warning near-miss-marker; 1:11+10 warning unknown-key; "
+        "1:22+8 warning unclosed-marker");
+    row("a near miss with no key or close", "x $zek&& y", first, "1:3+6 warning near-miss-marker");
+    row("a near miss right before a marker", "$$zek&$$zek&&maxint$$", first,
+        "1:1+6 warning near-miss-marker");
+    row("an extra ampersand", "$$zek&&&classname$$", first, "1:8+1 warning key-character");
+    row("marker letters alone are text", "zek&& zek&&colour$$ $$zek", first, "");
+    row("dollars on both sides of a placeholder", "$$$zek&&maxint$$$", first,
+        "1:1+1 note dollar-beside-placeholder; 1:17+1 note dollar-beside-placeholder");
+    row("one dollar between two placeholders", "$$zek&&maxint$$$$$zek&&maxdex$$", first,
+        "1:16+1 note dollar-beside-placeholder");
 
     // A per-skill key outside the repeated template reads what an earlier repetition left.
     for (const char* key : {"skillname", "iniskill", "maxskill"}) {
@@ -169,6 +198,24 @@ void TestTemplateCheck::messages_data()
         "unknown key \"other\" (expands to nothing); did you mean \"other1\", \"other2\" or "
         "\"other3\"?");
     row("empty key", "$$zek&&$$", TemplatePart::First, "empty key (expands to nothing)");
+    row("empty key and the text it leaves", "$$zek&&$$zek&&classname$$", TemplatePart::First,
+        "empty key (expands to nothing): the \"$$\" right after the marker closes it, and "
+        "\"zek&&classname$$\" after it stays in the script as text");
+    row("near miss with its key", "$zek&&classname$$", TemplatePart::First,
+        "\"$zek&&classname$$\" is no placeholder and stays in the script as typed; probably "
+        "meant \"$$zek&&classname$$\"");
+    row("near miss alone", "$$zek& x", TemplatePart::First,
+        "\"$$zek&\" is no placeholder and stays in the script as typed; probably meant the "
+        "marker \"$$zek&&\"");
+    row("accented near miss in UTF-8", "$$z\xE9k&&maxdex$$", TemplatePart::First,
+        "\"$$z\xC3\xA9k&&maxdex$$\" is no placeholder and stays in the script as typed; "
+        "probably meant \"$$zek&&maxdex$$\"");
+    row("dollar before", "$$$zek&&classname$$", TemplatePart::First,
+        "\"$\" right before a placeholder stays as text: the script gets \"$\" and then the "
+        "value");
+    row("dollar after", "$$zek&&classname$$$", TemplatePart::First,
+        "\"$\" right after a placeholder's closing \"$$\" stays as text: the script gets the "
+        "value and then \"$\"");
     row("blank", "$$zek&& classname$$", TemplatePart::First,
         "blank in key \" classname\" makes it unknown (expands to nothing); did you mean "
         "\"classname\"?");
@@ -269,10 +316,13 @@ void TestTemplateCheck::templateFileReadAsTheScriptReadsIt()
     // Only CR ends a line, an LF after it belongs to the line end, byte 26 ends the file.
     const Case cases[] = {
         {"", 0, "1:1+0 note empty-template"},
-        {"\x1a$$zek&&x$$", 11, "1:1+0 note empty-template"},
+        {"\x1a$$zek&&x$$", 11, "1:1+0 note empty-template; 1:1+1 warning text-after-end-of-file"},
+        {"a\x1a", 2, ""}, // nothing after the Ctrl-Z: nothing lost
         {"a\nb$$zek&&x$$\r\n", 15, "1:2+1 note lone-lf; 1:4+10 warning unknown-key"},
         {"a\r\r\n$$zek&&x$$", 14, "3:1+10 warning unknown-key"},
-        {"a\r$$zek&&x$$\x1a$$zek&&y$$", 23, "2:1+10 warning unknown-key"},
+        {"a\r$$zek&&x$$\x1a$$zek&&y$$", 23,
+         "2:1+10 warning unknown-key; 2:11+1 warning text-after-end-of-file"},
+        {"a\r\n\x1a$$zek&&y$$", 14, "2:1+1 warning text-after-end-of-file"},
         {"\r\n\r\n$$zek&&skillname$$", 22, "3:1+18 warning skill-key-outside-repeat"},
     };
     TempWorkspace ws;
@@ -281,6 +331,49 @@ void TestTemplateCheck::templateFileReadAsTheScriptReadsIt()
         QCOMPARE(describe(checkTemplateFile("EditTrig1.zek", TemplatePart::First)),
                  QString::fromLatin1(c.expected));
     }
+}
+
+void TestTemplateCheck::textAfterEndOfFileSaysWhatIsNeverRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rest of the line and one more")
+        << QByteArray("BEFORE\x1a"
+                      "AFTER\r\nLINE2")
+        << QStringLiteral("1:7 the 12 bytes after it, on 2 lines");
+    QTest::newRow("one byte") << QByteArray("\x1a"
+                                            "x")
+                              << QStringLiteral("1:1 the 1 byte after it, on 1 line");
+    QTest::newRow("a line end alone")
+        << QByteArray("a\r\nb\x1a\r\n") << QStringLiteral("2:2 the 2 bytes after it, on 1 line");
+    QTest::newRow("lines ended by CR, CR LF, and a lone LF inside")
+        << QByteArray("\x1a\r\r\na\nb\rc")
+        << QStringLiteral("1:1 the 8 bytes after it, on 4 lines");
+    QTest::newRow("more Ctrl-Z bytes")
+        << QByteArray("x\r\x1a\x1a\x1a") << QStringLiteral("2:1 the 2 bytes after it, on 1 line");
+}
+
+// Where reading stops and how much is never read, counted over the whole rest of the file.
+void TestTemplateCheck::textAfterEndOfFileSaysWhatIsNeverRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    TempWorkspace ws;
+    ws.write("EditTrig3.zek", bytes.toStdString());
+    const std::vector<TemplateFinding> findings =
+        checkTemplateFile("EditTrig3.zek", TemplatePart::Last);
+    QVERIFY(!findings.empty());
+    const TemplateFinding& last = findings.back();
+    QCOMPARE(QLatin1String(last.code), QLatin1String("text-after-end-of-file"));
+    QCOMPARE(last.level, FindingLevel::Warning);
+    const QString message = QString::fromStdString(last.message);
+    QVERIFY2(message.startsWith(QStringLiteral("Ctrl-Z (byte 26) ends the template here: ")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral(", are never read")), qPrintable(message));
+    const QString where = QStringLiteral("%1:%2 ").arg(last.line).arg(last.column);
+    QCOMPARE(where +
+                 message.section(QStringLiteral(": "), 1).section(QStringLiteral(", are"), 0, 0),
+             expected);
 }
 
 void TestTemplateCheck::missingOrUnreadableFileIsTheScriptsError()

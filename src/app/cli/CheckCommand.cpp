@@ -8,7 +8,6 @@
 #include "script/TemplateFileCheck.h"
 #include "script/TemplateSets.h"
 
-#include <algorithm>
 #include <new>
 #include <ostream>
 
@@ -16,15 +15,15 @@ namespace {
 
 // Every template is checked, in the order the script reads them, even after one that fails: the
 // person fixing one file wants to hear about the others too.
-bool checkAllTemplates(std::vector<FileFinding>& findings, std::ostream& errors)
+bool checkAllTemplates(FindingOutput& output, std::ostream& errors)
 {
     bool allRead = true;
     for (const TemplateSet& set : TemplateSets) {
         for (int index = 0; index < 3; ++index) {
             const std::string file = set.files[index];
             try {
-                for (TemplateFinding& finding : checkTemplateFile(file, templatePartAt(index)))
-                    findings.push_back({file, std::move(finding)});
+                checkTemplateFile(file, templatePartAt(index),
+                                  [&](TemplateFinding&& finding) { output.write(file, finding); });
             } catch (const EInOutError& error) {
                 reportIoError(error, errors);
                 allRead = false;
@@ -37,25 +36,18 @@ bool checkAllTemplates(std::vector<FileFinding>& findings, std::ostream& errors)
     return allRead;
 }
 
-bool anyWarning(const std::vector<FileFinding>& findings)
-{
-    return std::any_of(findings.begin(), findings.end(), [](const FileFinding& item) {
-        return item.finding.level == FindingLevel::Warning;
-    });
-}
-
 } // namespace
 
 int runCheckCommand(const ScriptOptions& options, std::ostream& out, std::ostream& errors)
 {
     if (!enterWorkingFolder(options.directory, errors))
         return 2;
-    std::vector<FileFinding> findings;
-    const bool allRead = checkAllTemplates(findings, errors);
-    if (options.format == ScriptOptions::Format::Json)
-        writeFindingsJson(findings, out);
-    else
-        writeFindingLines(findings, out);
+    FindingOutput output(options.format == ScriptOptions::Format::Json
+                             ? FindingOutput::Format::Json
+                             : FindingOutput::Format::Lines,
+                         out);
+    const bool allRead = checkAllTemplates(output, errors);
+    output.finish();
     out.flush();
     if (!out) {
         errors << MessagePrefix << "write error\n";
@@ -63,5 +55,5 @@ int runCheckCommand(const ScriptOptions& options, std::ostream& out, std::ostrea
     }
     if (!allRead)
         return 1;
-    return anyWarning(findings) ? CheckFoundWarnings : 0;
+    return output.anyWarning() ? CheckFoundWarnings : 0;
 }

@@ -2,7 +2,6 @@
 
 #include "ShownName.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -10,12 +9,11 @@
 
 namespace {
 
-QJsonObject jsonOf(const FileFinding& item)
+QJsonObject jsonOf(const std::string& file, const TemplateFinding& finding)
 {
-    const TemplateFinding& finding = item.finding;
     QJsonObject object;
     // A name that is not UTF-8 still gives valid JSON; its bad bytes become U+FFFD.
-    object.insert(QStringLiteral("file"), QString::fromStdString(item.file));
+    object.insert(QStringLiteral("file"), QString::fromStdString(file));
     object.insert(QStringLiteral("line"), finding.line);
     object.insert(QStringLiteral("column"), finding.column);
     object.insert(QStringLiteral("length"), finding.length);
@@ -27,19 +25,36 @@ QJsonObject jsonOf(const FileFinding& item)
 
 } // namespace
 
-void writeFindingLines(const std::vector<FileFinding>& findings, std::ostream& out)
+FindingOutput::FindingOutput(Format format, std::ostream& out) : format_(format), out_(out)
 {
-    for (const FileFinding& item : findings) {
-        const TemplateFinding& finding = item.finding;
-        out << shownName(item.file) << ':' << finding.line << ':' << finding.column << ": "
-            << findingLevelName(finding.level) << ": " << finding.message << '\n';
-    }
+    if (format_ == Format::Json)
+        out_ << '[';
 }
 
-void writeFindingsJson(const std::vector<FileFinding>& findings, std::ostream& out)
+void FindingOutput::write(const std::string& file, const TemplateFinding& finding)
 {
-    QJsonArray array;
-    for (const FileFinding& item : findings)
-        array.append(jsonOf(item));
-    out << QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+    anyWarning_ = anyWarning_ || finding.level == FindingLevel::Warning;
+    if (format_ == Format::Json)
+        writeJson(file, finding);
+    else
+        writeLine(file, finding);
+    anyWritten_ = true;
+}
+
+void FindingOutput::writeLine(const std::string& file, const TemplateFinding& finding)
+{
+    out_ << shownName(file) << ':' << finding.line << ':' << finding.column << ": "
+         << findingLevelName(finding.level) << ": " << finding.message << '\n';
+}
+
+void FindingOutput::writeJson(const std::string& file, const TemplateFinding& finding)
+{
+    const QByteArray object = QJsonDocument(jsonOf(file, finding)).toJson(QJsonDocument::Compact);
+    out_ << (anyWritten_ ? ",\n" : "\n") << object.toStdString();
+}
+
+void FindingOutput::finish()
+{
+    if (format_ == Format::Json)
+        out_ << "\n]\n";
 }

@@ -4,18 +4,34 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
-// One finding of a template file, as the check reports it.
-struct FileFinding
+// The findings of --check written as they are found, so that no template, however many findings
+// it gives, needs them all held: either one line each, "EditTrig2.zek:3:14: warning: unknown
+// key ...", the form compilers use and editors and CI jump from; or one JSON array with an
+// object per finding (file, line, column, length, level, code, message), one object a line.
+class FindingOutput
 {
-    std::string file; // as the system names it (bytes)
-    TemplateFinding finding;
+public:
+    enum class Format
+    {
+        Lines,
+        Json
+    };
+    FindingOutput(Format format, std::ostream& out);
+
+    // `file` as the system names it (bytes).
+    void write(const std::string& file, const TemplateFinding& finding);
+    // Closes the JSON array; the output is whole JSON even after a template failed.
+    void finish();
+
+    bool anyWarning() const { return anyWarning_; }
+
+private:
+    void writeLine(const std::string& file, const TemplateFinding& finding);
+    void writeJson(const std::string& file, const TemplateFinding& finding);
+
+    Format format_;
+    std::ostream& out_;
+    bool anyWarning_ = false;
+    bool anyWritten_ = false;
 };
-
-// "EditTrig2.zek:3:14: warning: unknown key ...", one line each, the form compilers use and
-// editors and CI jump from.
-void writeFindingLines(const std::vector<FileFinding>& findings, std::ostream& out);
-
-// One JSON array with an object per finding: file, line, column, length, level, code, message.
-void writeFindingsJson(const std::vector<FileFinding>& findings, std::ostream& out);

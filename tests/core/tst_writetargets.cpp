@@ -9,6 +9,7 @@
 #include "core/ClassFiles.h"
 #include "core/InputFile.h"
 #include "core/IoError.h"
+#include "core/PathWalk.h"
 #include "core/SafeWriter.h"
 #include "model/ClassEditor.h"
 #include "model/DialogParams.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,9 +26,11 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -200,6 +204,11 @@ private slots:
     void unreadableListIsNeverRewritten();
     void onlyDeadTemporariesOfOursGo_data();
     void onlyDeadTemporariesOfOursGo();
+    void fifosOfOtherUsersAreJudged_data();
+    void fifosOfOtherUsersAreJudged();
+    void trailingSlashNamesNoFile_data();
+    void trailingSlashNamesNoFile();
+    void readsNeverOpenAFifo();
 };
 
 void TestWriteTargets::initTestCase()
@@ -697,6 +706,125 @@ void TestWriteTargets::onlyDeadTemporariesOfOursGo()
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
     if (held >= 0)
         ::close(held);
+}
+
+void TestWriteTargets::fifosOfOtherUsersAreJudged_data()
+{
+    QTest::addColumn<QString>("folderMode"); // the shared folder's mode and owner: "1777 0"
+    QTest::addColumn<uid_t>("fifoOwner");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("sticky world-writable folder, another user's FIFO")
+        << "1777 0" << 65534u << false;
+    QTest::newRow("world-writable folder, another user's FIFO") << "0777 0" << 65534u << false;
+    QTest::newRow("group-shared folder, a teammate's FIFO") << "2775 0" << 65534u << false;
+    QTest::newRow("sticky folder, the caller's own FIFO") << "1777 0" << 0u << true;
+    QTest::newRow("sticky folder of 4242, a FIFO of 4242") << "1777 4242" << 4242u << true;
+    QTest::newRow("folder only its owner may write, another user's FIFO")
+        << "0755 0" << 65534u << true;
+}
+
+// The kernel's protected-FIFO rule, whatever the sysctl says: another user's FIFO in a folder
+// others may change could be read by anyone, so a save never writes into it.
+void TestWriteTargets::fifosOfOtherUsersAreJudged()
+{
+    QFETCH(QString, folderMode);
+    QFETCH(uid_t, fifoOwner);
+    QFETCH(bool, written);
+    TempWorkspace ws;
+    QVERIFY(QDir().mkdir("shared"));
+    QVERIFY(::mkfifo("shared/out", 0666) == 0);
+    const int reader = ::open("shared/out", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QVERIFY(::chown("shared/out", fifoOwner, 65534) == 0);
+    QVERIFY(::chown("shared", folderMode.section(u' ', 1).toUInt(), 0) == 0);
+    QVERIFY(::chmod("shared", folderMode.section(u' ', 0, 0).toUInt(nullptr, 8)) == 0);
+
+    const std::string outcome = saveLine("shared/out", SafeWriter::Target::NamedByUser);
+
+    char got[16] = {};
+    const ssize_t size = ::read(reader, got, sizeof got);
+    ::close(reader);
+    QCOMPARE(outcome, std::string(written ? "ok" : "error 5 File access denied."));
+    QCOMPARE(QByteArray(got, int(std::max<ssize_t>(size, 0))),
+             QByteArray(written ? "line\r\n" : ""));
+    QCOMPARE(typeOf("shared/out"), mode_t(S_IFIFO));
+}
+
+void TestWriteTargets::trailingSlashNamesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outcome");
+    const QString notAFolder = "error 3 Invalid filename.";
+    const QString isAFolder = "error 10021 I/O error 10021.";
+    QTest::newRow("a file") << "plain/" << notAFolder;
+    QTest::newRow("a link to a file") << "link/" << notAFolder;
+    QTest::newRow("a FIFO") << "fifo/" << notAFolder;
+    QTest::newRow("a name not there") << "newdir/" << isAFolder;
+    QTest::newRow("a folder") << "folder/" << isAFolder;
+    QTest::newRow("a folder, two slashes") << "folder//" << isAFolder;
+}
+
+// "plain/" means a folder: the file "plain" is neither replaced nor made, as a shell's
+// redirection to it fails.
+void TestWriteTargets::trailingSlashNamesNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    TempWorkspace ws;
+    ws.write("plain", "old\r\n");
+    QVERIFY(::symlink("plain", "link") == 0 && ::mkfifo("fifo", 0600) == 0 &&
+            ::mkdir("folder", 0755) == 0);
+    const QStringList before = ws.entries();
+
+    for (const auto target : {SafeWriter::Target::NamedByUser, SafeWriter::Target::DataFile})
+        QCOMPARE(QString::fromStdString(saveLine(name.toStdString(), target)), outcome);
+
+    QCOMPARE(ws.entries(), before);
+    QCOMPARE(ws.read("plain"), Bytes("old\r\n"));
+    QCOMPARE(QDir("folder").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), true);
+}
+
+namespace {
+
+// Whether the thread `task` of this process waits in a system call `number` now.
+bool waitsIn(pid_t task, int number)
+{
+    QFile call(QString("/proc/self/task/%1/syscall").arg(task));
+    return call.open(QIODevice::ReadOnly) &&
+           call.readAll().startsWith(QByteArray::number(number) + ' ');
+}
+
+} // namespace
+
+// A FIFO put in place of an input after the name was looked at is refused without being opened:
+// a writer that waits for a reader on it is never let through.
+void TestWriteTargets::readsNeverOpenAFifo()
+{
+    TempWorkspace ws;
+    ws.write("Classi.zek", "Bard\r\n");
+    const WalkedPath walked = WalkedPath::walk("Classi.zek", "Classi.zek");
+    QVERIFY(walked.exists());
+    QVERIFY(::mkfifo("swapped", 0666) == 0 && ::rename("swapped", "Classi.zek") == 0);
+    std::atomic<pid_t> writerTask{0};
+    std::atomic<bool> writerThrough{false};
+    std::thread writer([&] {
+        writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
+        const int fd = ::open("Classi.zek", O_WRONLY | O_CLOEXEC);
+        writerThrough = true;
+        ::close(fd);
+    });
+    QTRY_VERIFY(writerTask != 0 && waitsIn(writerTask, SYS_openat));
+
+    const int fd = walked.openRegular(O_RDONLY | O_NONBLOCK);
+    const int error = errno;
+    const bool letThrough = !waitsIn(writerTask, SYS_openat) || writerThrough;
+
+    const int reader = ::open("Classi.zek", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
+    QCOMPARE(fd, -1);
+    QCOMPARE(error, EACCES);
+    QVERIFY(!letThrough);
 }
 
 int main(int argc, char** argv)

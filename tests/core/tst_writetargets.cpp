@@ -7,6 +7,7 @@
 #include "TempWorkspace.h"
 #include "TestTypes.h"
 #include "core/ClassFiles.h"
+#include "core/FolderLock.h"
 #include "core/InputFile.h"
 #include "core/IoError.h"
 #include "core/PathWalk.h"
@@ -209,6 +210,7 @@ private slots:
     void trailingSlashNamesNoFile_data();
     void trailingSlashNamesNoFile();
     void readsNeverOpenAFifo();
+    void folderLockNeverOpensAFifo();
 };
 
 void TestWriteTargets::initTestCase()
@@ -824,6 +826,28 @@ void TestWriteTargets::readsNeverOpenAFifo()
     ::close(reader);
     QCOMPARE(fd, -1);
     QCOMPARE(error, EACCES);
+    QVERIFY(!letThrough);
+}
+
+// Another user's FIFO under the window lock's name: the window looks, finds no plain file, and
+// opens nothing a waiting writer could take for a reader.
+void TestWriteTargets::folderLockNeverOpensAFifo()
+{
+    TempWorkspace ws;
+    QVERIFY(::mkfifo(FolderLockFileName, 0666) == 0 && ::chown(FolderLockFileName, 65534, 0) == 0);
+    std::atomic<pid_t> writerTask{0};
+    std::thread writer([&] {
+        writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
+        ::close(::open(FolderLockFileName, O_WRONLY | O_CLOEXEC));
+    });
+    QTRY_VERIFY(writerTask != 0 && waitsIn(writerTask, SYS_openat));
+
+    const bool held = FolderLock(".").heldElsewhere();
+    const bool letThrough = !waitsIn(writerTask, SYS_openat);
+
+    ::close(::open(FolderLockFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    writer.join();
+    QVERIFY(!held);
     QVERIFY(!letThrough);
 }
 

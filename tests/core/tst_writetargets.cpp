@@ -6,6 +6,7 @@
 #include "FaultRun.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
+#include "WaitingWriter.h"
 #include "core/ClassFiles.h"
 #include "core/FolderLock.h"
 #include "core/InputFile.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -27,11 +27,9 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -786,18 +784,6 @@ void TestWriteTargets::trailingSlashNamesNoFile()
     QCOMPARE(QDir("folder").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), true);
 }
 
-namespace {
-
-// Whether the thread `task` of this process waits in a system call `number` now.
-bool waitsIn(pid_t task, int number)
-{
-    QFile call(QString("/proc/self/task/%1/syscall").arg(task));
-    return call.open(QIODevice::ReadOnly) &&
-           call.readAll().startsWith(QByteArray::number(number) + ' ');
-}
-
-} // namespace
-
 // A FIFO put in place of an input after the name was looked at is refused without being opened:
 // a writer that waits for a reader on it is never let through.
 void TestWriteTargets::readsNeverOpenAFifo()
@@ -807,26 +793,12 @@ void TestWriteTargets::readsNeverOpenAFifo()
     const WalkedPath walked = WalkedPath::walk("Classi.zek", "Classi.zek");
     QVERIFY(walked.exists());
     QVERIFY(::mkfifo("swapped", 0666) == 0 && ::rename("swapped", "Classi.zek") == 0);
-    std::atomic<pid_t> writerTask{0};
-    std::atomic<bool> writerThrough{false};
-    std::thread writer([&] {
-        writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
-        const int fd = ::open("Classi.zek", O_WRONLY | O_CLOEXEC);
-        writerThrough = true;
-        ::close(fd);
-    });
-    QTRY_VERIFY(writerTask != 0 && waitsIn(writerTask, SYS_openat));
+    const WaitingWriter writer("Classi.zek");
+    QVERIFY(writer.waiting());
 
-    const int fd = walked.openRegular(O_RDONLY | O_NONBLOCK);
-    const int error = errno;
-    const bool letThrough = !waitsIn(writerTask, SYS_openat) || writerThrough;
-
-    const int reader = ::open("Classi.zek", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    writer.join();
-    ::close(reader);
-    QCOMPARE(fd, -1);
-    QCOMPARE(error, EACCES);
-    QVERIFY(!letThrough);
+    QCOMPARE(walked.openRegular(O_RDONLY | O_NONBLOCK), -1);
+    QCOMPARE(errno, EACCES);
+    QVERIFY(!writer.letThrough());
 }
 
 // Another user's FIFO under the window lock's name: the window looks, finds no plain file, and
@@ -835,20 +807,11 @@ void TestWriteTargets::folderLockNeverOpensAFifo()
 {
     TempWorkspace ws;
     QVERIFY(::mkfifo(FolderLockFileName, 0666) == 0 && ::chown(FolderLockFileName, 65534, 0) == 0);
-    std::atomic<pid_t> writerTask{0};
-    std::thread writer([&] {
-        writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
-        ::close(::open(FolderLockFileName, O_WRONLY | O_CLOEXEC));
-    });
-    QTRY_VERIFY(writerTask != 0 && waitsIn(writerTask, SYS_openat));
+    const WaitingWriter writer(FolderLockFileName);
+    QVERIFY(writer.waiting());
 
-    const bool held = FolderLock(".").heldElsewhere();
-    const bool letThrough = !waitsIn(writerTask, SYS_openat);
-
-    ::close(::open(FolderLockFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    writer.join();
-    QVERIFY(!held);
-    QVERIFY(!letThrough);
+    QVERIFY(!FolderLock(".").heldElsewhere());
+    QVERIFY(!writer.letThrough());
 }
 
 int main(int argc, char** argv)

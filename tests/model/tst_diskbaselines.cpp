@@ -4,16 +4,14 @@
 // never wait on the file or read more than a class file's worth of it.
 #include "TempWorkspace.h"
 #include "TestTypes.h"
+#include "WaitingWriter.h"
 #include "model/DiskBaselines.h"
 
 #include <QFile>
 #include <QTest>
 
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -69,14 +67,6 @@ void replaceWith(const QString& kind)
         QCOMPARE(::lchown("new", 65534, 65534), 0);
     }
     QCOMPARE(::rename("new", "Classi.zek"), 0);
-}
-
-// Whether the thread `task` of this process waits in system call `number`.
-bool waitsIn(pid_t task, long number)
-{
-    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(task));
-    return call.open(QIODevice::ReadOnly) &&
-           call.readAll().startsWith(QByteArray::number(qlonglong(number)) + ' ');
 }
 
 } // namespace
@@ -196,21 +186,13 @@ void TestDiskBaselines::aFifoIsNeverOpened()
     DiskBaselines disk;
     disk.record("Classi.zek");
     replaceWith("FIFO");
-    std::atomic<pid_t> writerTask{0};
-    std::thread writer([&] {
-        writerTask = static_cast<pid_t>(::syscall(SYS_gettid));
-        ::close(::open("Classi.zek", O_WRONLY | O_CLOEXEC));
-    });
-    QTRY_VERIFY(writerTask != 0 && waitsIn(writerTask, SYS_openat));
+    const WaitingWriter writer("Classi.zek");
+    QVERIFY(writer.waiting());
 
-    const bool changed = disk.changedUnnoticed("Classi.zek");
+    QVERIFY(disk.changedUnnoticed("Classi.zek"));
     disk.markNoticed("Classi.zek");
-    const bool stillWaiting = waitsIn(writerTask, SYS_openat);
-
-    ::close(::open("Classi.zek", O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    writer.join();
-    QVERIFY(changed);
-    QVERIFY(stillWaiting);
+    QVERIFY(disk.changedSinceRecorded("Classi.zek"));
+    QVERIFY(!writer.letThrough());
 }
 
 QTEST_GUILESS_MAIN(TestDiskBaselines)

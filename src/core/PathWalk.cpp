@@ -309,6 +309,16 @@ bool WalkedPath::trusts(uid_t owner) const
 
 int WalkedPath::openRegular(int flags) const
 {
+    // Where nobody but the folder's owner may change the folder, no one else can put a FIFO under
+    // the name between the look and the open: the name is opened directly, without waiting, and
+    // must still be the file looked at. That spares a read two calls.
+    if (!kernelLink_ && (folderStatus().st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+        if (!S_ISREG(status_.st_mode)) {
+            errno = EACCES;
+            return -1;
+        }
+        return reopenByName(folder_, name_, flags, status_);
+    }
     const int held = open(O_PATH);
     if (held < 0)
         return -1;

@@ -784,11 +784,12 @@ void TestWriteTargets::trailingSlashNamesNoFile()
     QCOMPARE(QDir("folder").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), true);
 }
 
-// A FIFO put in place of an input after the name was looked at is refused without being opened:
-// a writer that waits for a reader on it is never let through.
+// In a folder others may change, a FIFO put in place of an input after the name was looked at is
+// refused without being opened: a writer that waits for a reader on it is never let through.
 void TestWriteTargets::readsNeverOpenAFifo()
 {
     TempWorkspace ws;
+    openToEveryone(ws); // where another user could make the swap
     ws.write("Classi.zek", "Bard\r\n");
     const WalkedPath walked = WalkedPath::walk("Classi.zek", "Classi.zek");
     QVERIFY(walked.exists());

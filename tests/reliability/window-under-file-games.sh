@@ -10,7 +10,7 @@
 #   - a key pressed afterwards (F1, the help) is handled.
 # Runs under virtual-desktop.sh --window-manager; needs root (another user) and strace, xdotool.
 #
-# Usage: window-under-file-games.sh PROGRAM SAMPLE_DIR
+# Usage: window-under-file-games.sh PROGRAM SAMPLE_DIR   (KEEP_WORK=1 keeps the trace and folders)
 set -u
 program=$1
 sample=$2

@@ -28,8 +28,22 @@ int openLockFile(int folder)
     }
     if (errno != EEXIST)
         return -1;
-    // Someone's lock file, maybe another user's that we may not write: reading is enough.
-    return ::openat(folder, FolderLockFileName, O_RDONLY | Common);
+    // Someone's lock file, maybe another user's that we may not write: reading is enough. Held
+    // first by a handle that opens nothing, so a FIFO in its place never even sees a reader.
+    const int held = ::openat(folder, FolderLockFileName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status
+    {
+    };
+    if (held < 0 || ::fstat(held, &status) != 0 || !S_ISREG(status.st_mode))
+        return held; // left alone by the caller, which finds no plain file
+    const std::string handle = "/proc/self/fd/" + std::to_string(held);
+    fd = ::open(handle.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) // no /proc: by name, still without waiting
+        fd = ::openat(folder, FolderLockFileName, O_RDONLY | Common);
+    const int error = errno;
+    ::close(held);
+    errno = error;
+    return fd;
 }
 
 // Only a plain file with no other name: a hard link planted under our name would make us lock

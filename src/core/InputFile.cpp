@@ -34,20 +34,9 @@ int openReadOnly(const std::string& path)
     }
     if (refuseUnlessRegular(walked.status()))
         return -1;
-    // Without blocking: a FIFO put in place after the check above must not hang the open.
-    const int fd = walked.open(O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return fd;
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || refuseUnlessRegular(info)) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+    // A FIFO put in place after the check above is never opened: it could block the open, and
+    // another user's FIFO must not even learn that we looked.
+    return walked.openRegular(O_RDONLY | O_NONBLOCK);
 }
 
 // What a new workspace looks like: the file, or a folder on its way, does not exist.

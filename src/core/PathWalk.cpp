@@ -73,11 +73,35 @@ std::string readHeldLink(int link)
 
 // The kernel's protected-symlinks rule, whatever the sysctl says: in a folder that others may
 // change, only the caller's own links and the folder owner's are trusted.
-bool mayFollow(const struct stat& folder, const struct stat& link)
+bool mayFollow(const struct stat& folder, uid_t owner)
 {
     if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         return true;
-    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    return owner == ::geteuid() || owner == folder.st_uid;
+}
+
+int closeKeepingErrno(int fd, int error)
+{
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// Without /proc (a bare chroot) a handle cannot be reopened: the name is opened again, without
+// waiting on whatever may have been put in its place, and must still be the file judged.
+int reopenByName(int folder, const std::string& name, int flags, const struct stat& judged)
+{
+    int fd;
+    do {
+        fd = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    struct stat opened
+    {
+    };
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != judged.st_dev ||
+                    opened.st_ino != judged.st_ino))
+        return closeKeepingErrno(fd, EACCES);
+    return fd;
 }
 
 // A descriptor's link in /proc names a file that no path reaches any more (a memory file, a
@@ -109,6 +133,7 @@ WalkedPath WalkedPath::walk(const std::string& path, const std::string& shownNam
         walked.error_ = ENOENT;
         return walked;
     }
+    walked.namesFolder_ = path.back() == '/';
     std::deque<Component> queue;
     pushFront(queue, path, false);
     if (path.front() == '/' && (walked.folder_ = openFolder(AT_FDCWD, "/")) < 0) {
@@ -145,7 +170,7 @@ WalkedPath WalkedPath::walk(const std::string& path, const std::string& shownNam
                 walked.error_ = errno;
                 return walked;
             }
-            if (!mayFollow(walked.folderStatus(), linkInfo)) {
+            if (!mayFollow(walked.folderStatus(), linkInfo.st_uid)) {
                 ::close(link);
                 EInOutError refused(iocode::AccessDenied, shownName);
                 refused.RefusedLink = next.name;
@@ -184,8 +209,11 @@ WalkedPath WalkedPath::walk(const std::string& path, const std::string& shownNam
             }
             continue;
         }
-        if (last)
+        if (last) {
+            if (walked.namesFolder_ && !S_ISDIR(walked.status_.st_mode))
+                walked.error_ = ENOTDIR;
             return walked;
+        }
         if (!S_ISDIR(walked.status_.st_mode)) {
             walked.error_ = ENOTDIR;
             return walked;
@@ -220,7 +248,7 @@ WalkedPath::WalkedPath(WalkedPath&& other) noexcept
     : folder_(std::exchange(other.folder_, AT_FDCWD)), folderKnown_(other.folderKnown_),
       folderStatus_(other.folderStatus_), name_(std::move(other.name_)),
       shownName_(std::move(other.shownName_)), status_(other.status_), error_(other.error_),
-      dangling_(other.dangling_), kernelLink_(other.kernelLink_)
+      dangling_(other.dangling_), kernelLink_(other.kernelLink_), namesFolder_(other.namesFolder_)
 {
 }
 
@@ -236,6 +264,7 @@ WalkedPath& WalkedPath::operator=(WalkedPath&& other) noexcept
         error_ = other.error_;
         dangling_ = other.dangling_;
         kernelLink_ = other.kernelLink_;
+        namesFolder_ = other.namesFolder_;
     }
     return *this;
 }
@@ -271,6 +300,43 @@ int WalkedPath::open(int flags, mode_t mode) const
         fd = ::openat(folder_, name_.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+bool WalkedPath::trusts(uid_t owner) const
+{
+    return mayFollow(folderStatus(), owner);
+}
+
+int WalkedPath::openRegular(int flags) const
+{
+    // Where nobody but the folder's owner may change the folder, no one else can put a FIFO under
+    // the name between the look and the open: the name is opened directly, without waiting, and
+    // must still be the file looked at. That spares a read two calls.
+    if (!kernelLink_ && (folderStatus().st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+        if (!S_ISREG(status_.st_mode)) {
+            errno = EACCES;
+            return -1;
+        }
+        return reopenByName(folder_, name_, flags, status_);
+    }
+    const int held = open(O_PATH);
+    if (held < 0)
+        return -1;
+    struct stat judged
+    {
+    };
+    if (::fstat(held, &judged) != 0)
+        return closeKeepingErrno(held, errno);
+    if (!S_ISREG(judged.st_mode))
+        return closeKeepingErrno(held, EACCES);
+    const std::string handle = "/proc/self/fd/" + std::to_string(held);
+    int fd;
+    do {
+        fd = ::open(handle.c_str(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ENOENT)
+        fd = reopenByName(folder_, name_, flags, judged);
+    return fd < 0 ? closeKeepingErrno(held, errno) : (::close(held), fd);
 }
 
 int changeToFolder(const std::string& path, std::string& refusedLink)

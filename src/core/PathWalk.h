@@ -35,10 +35,22 @@ public:
     // A name missing at the end of a link: a link that leads nowhere, which is not the same as a
     // file that was never there.
     bool dangling() const { return dangling_; }
+    // The name was given with a trailing slash: only a folder may be meant, never a file to make.
+    // A walk to anything else than a folder stops with ENOTDIR, as the kernel's would.
+    bool namesFolder() const { return namesFolder_; }
+    // Whether a file of `owner` in the folder that holds the last name is trusted: the folder is
+    // changed by its owner alone, or the file belongs to the caller or to the folder's owner.
+    bool trusts(uid_t owner) const;
+
     // openat on the last name: without following it, except through a link the kernel itself
     // resolves (/proc/self/fd/N to a pipe), which can only be opened through, never read as a
     // path.
     int open(int flags, mode_t mode = 0) const;
+    // Opens the last name only when it is a regular file, and never opens anything else: the name
+    // is held first by a handle that opens nothing (a FIFO, a device or a socket is not woken),
+    // judged, and reopened through that handle, so the file opened is the file judged. Anything
+    // but a regular file gives EACCES, as a missing permission would.
+    int openRegular(int flags) const;
 
 private:
     WalkedPath() = default;
@@ -57,6 +69,7 @@ private:
     int error_ = 0;
     bool dangling_ = false;
     bool kernelLink_ = false;
+    bool namesFolder_ = false;
 };
 
 // Makes `path` the working folder through the same walk, so a link of another user on the way

@@ -85,15 +85,18 @@ SafeWriter::SafeWriter(std::string path, Target target)
     : shownPath_(std::move(path)), file_(WalkedPath::walk(shownPath_, shownPath_))
 {
     const bool exists = file_.exists();
+    if (file_.namesFolder())
+        refuseFolderName();
     // A link loop or a folder we may not search: whatever is there must not be replaced blindly.
     if (!exists && file_.error() != ENOENT)
         throwIoError(file_.error(), shownPath_, true);
     const struct stat& old = file_.status();
+    if (target == Target::NamedByUser && exists && writetarget::isStandardOutput(old)) {
+        openStandardOutput();
+        return;
+    }
     if (exists && !S_ISREG(old.st_mode)) {
-        const bool writable = S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode);
-        if (target != Target::NamedByUser || !writable)
-            throw EInOutError(iocode::AccessDenied, shownPath_);
-        openDirect();
+        openDirect(target);
         return;
     }
     if (exists) {
@@ -105,10 +108,12 @@ SafeWriter::SafeWriter(std::string path, Target target)
         }
     }
     temporaryfiles::removeStale(file_.folder(), file_.name());
+    // Room first: nothing may fail between the temporary's making and this constructor's end,
+    // which no destructor would clean up after.
+    buffer_.reserve(BufferSize);
     if (createTemporary(exists ? 0600 : 0666)) {
         old_ = old;
         replacesOld_ = exists;
-        buffer_.reserve(BufferSize);
         return;
     }
     const int error = errno;
@@ -123,9 +128,26 @@ SafeWriter::~SafeWriter()
         discard();
 }
 
-// A device or FIFO the user named takes the bytes as a shell redirection would give them.
-void SafeWriter::openDirect()
+// A name with a trailing slash means a folder, and a folder is no file to write: "plain/" of a
+// file is not a folder (ENOTDIR), a folder or a name not yet there is one (EISDIR), as a shell's
+// redirection finds. Never a file made or replaced under the name without the slash.
+void SafeWriter::refuseFolderName()
 {
+    const bool isFile = file_.exists() && !S_ISDIR(file_.status().st_mode);
+    const int error = isFile ? ENOTDIR : file_.error();
+    throwIoError(error == 0 || error == ENOENT ? EISDIR : error, shownPath_, true);
+}
+
+// A device or FIFO the user named takes the bytes as a shell redirection would give them. A FIFO
+// is trusted as a link is (the kernel's protected-FIFO rule, whatever the sysctl says): in a
+// folder others may change, another user could stand behind it and read what we write.
+void SafeWriter::openDirect(Target target)
+{
+    const struct stat& node = file_.status();
+    const bool writable = S_ISCHR(node.st_mode) || S_ISFIFO(node.st_mode);
+    if (target != Target::NamedByUser || !writable ||
+        (S_ISFIFO(node.st_mode) && !file_.trusts(node.st_uid)))
+        throw EInOutError(iocode::AccessDenied, shownPath_);
     mode_ = Mode::Direct;
     // Without blocking: a FIFO nobody reads fails at once instead of freezing the program.
     fd_ = file_.open(O_WRONLY | O_NONBLOCK | O_NOCTTY);
@@ -134,6 +156,17 @@ void SafeWriter::openDirect()
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    buffer_.reserve(BufferSize);
+}
+
+// The file standard output is already: written through that same open file, at its place, as
+// "-" would be. Replacing it would cut off what the shell writes there before and after us.
+void SafeWriter::openStandardOutput()
+{
+    mode_ = Mode::Direct;
+    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0)
+        throwIoError(errno, shownPath_);
     buffer_.reserve(BufferSize);
 }
 
@@ -235,18 +268,41 @@ void SafeWriter::commitReplace()
         keepMetadata();
     if (::fsync(fd_) != 0 && errno != EINVAL)
         fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        fail(errno);
-    if (mode_ == Mode::Direct)
+    if (mode_ == Mode::Direct) {
+        closeWritten(-1);
         return;
-    if (::renameat(file_.folder(), tempName_.c_str(), file_.folder(), file_.name().c_str()) != 0)
+    }
+    // The lock lives as long as any handle of the temporary: one is kept past the rename, so no
+    // other save can take the finished temporary for a dead one and remove it meanwhile.
+    const int lock = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0)
         fail(errno);
+    closeWritten(lock);
+    const bool moved =
+        ::renameat(file_.folder(), tempName_.c_str(), file_.folder(), file_.name().c_str()) == 0;
+    const int error = errno;
+    ::close(lock);
+    if (!moved)
+        fail(error);
     temporaryfiles::untrack(tempTicket_);
     tempTicket_ = -1;
     tempName_.clear();
     syncFolder();
+}
+
+// Closes the handle the bytes went through; a failure there is the save's (a network file system
+// may say only now that the bytes did not arrive). `alsoHeld`, another handle or -1, goes too
+// when it fails.
+void SafeWriter::closeWritten(int alsoHeld)
+{
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) == 0 || errno == EINTR)
+        return;
+    const int error = errno;
+    if (alsoHeld >= 0)
+        ::close(alsoHeld);
+    fail(error);
 }
 
 // What the old file had and the new one could not get does not stop the save: it is said once

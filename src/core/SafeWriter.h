@@ -39,12 +39,15 @@ private:
         Direct
     };
 
-    void openDirect();
+    void refuseFolderName();
+    void openDirect(Target target);
+    void openStandardOutput();
     bool createTemporary(mode_t mode);
     void openInPlace();
     void flushBuffer();
     void writeOut(BytesView bytes);
     void commitReplace();
+    void closeWritten(int alsoHeld);
     void keepMetadata();
     void commitInPlace();
     int writeInPlace() noexcept;

@@ -175,6 +175,23 @@ void removeIfDead(int folder, const char* entry)
     ::close(fd);
 }
 
+// A temporary we made but could not lock goes at once: left behind, nobody could tell it from a
+// live one. A lock held already is a cleanup that took the new file for a dead one: another name
+// is needed. Any other failure (a file system without locks) is the save's, with its own errno:
+// without the lock a second save could remove the live temporary, so the save does not go on.
+int refuseUnlocked(int folder, const std::string& temporary, int fd)
+{
+    const int error = errno;
+    struct stat held
+    {
+    };
+    if (::fstat(fd, &held) == 0 && isOursStill(folder, temporary.c_str(), held))
+        ::unlinkat(folder, temporary.c_str(), 0);
+    ::close(fd);
+    errno = error == EWOULDBLOCK ? EEXIST : error;
+    return -1;
+}
+
 } // namespace
 
 std::string nameFor(const std::string& name)
@@ -214,13 +231,14 @@ int createLocked(int folder, const std::string& temporary, mode_t mode)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuseUnlocked(folder, temporary, fd);
     struct stat held
     {
     };
     // Between the create and the lock a cleanup may have taken the file for a dead one and
     // removed it: then the name is no longer this file, and another is made.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
-        !isOursStill(folder, temporary.c_str(), held)) {
+    if (::fstat(fd, &held) != 0 || !isOursStill(folder, temporary.c_str(), held)) {
         ::close(fd);
         errno = EEXIST;
         return -1;

@@ -122,6 +122,15 @@ void refuseUnwritable(const WalkedPath& file, const std::string& shownName)
         throw EInOutError(iocode::AccessDenied, shownName);
 }
 
+bool isStandardOutput(const struct stat& file)
+{
+    struct stat output
+    {
+    };
+    return ::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == file.st_dev &&
+           output.st_ino == file.st_ino;
+}
+
 bool canKeepEverything(const struct stat& old)
 {
     if (::geteuid() == 0)

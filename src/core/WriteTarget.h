@@ -14,6 +14,9 @@ namespace writetarget {
 // rule: such a file is never written into, whatever the permission bits say).
 void refuseUnwritable(const WalkedPath& file, const std::string& shownName);
 
+// Whether `file` (a status as the walk found it) is the file standard output is open on already.
+bool isStandardOutput(const struct stat& file);
+
 // Whether a new file made by this process can be given everything the old one has: its owner,
 // group, mode, ACL entries and extended attributes. Only then may a save replace it by a rename.
 bool canKeepEverything(const struct stat& old);

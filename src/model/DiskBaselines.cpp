@@ -1,50 +1,57 @@
 #include "DiskBaselines.h"
 
-#include <QCryptographicHash>
-#include <QFile>
+#include "core/FileLook.h"
 
-#include <sys/stat.h>
+#include <QByteArrayView>
+#include <QCryptographicHash>
 
 namespace {
 
-QByteArray hashOf(const std::string& path)
+// Larger than any class file or skill names file the program writes, and than a class list of
+// tens of thousands of classes; a larger file is judged by its size and times, no byte read.
+constexpr std::size_t LargestHashedFile = 1 << 20;
+
+std::int64_t nanoseconds(const struct timespec& time)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-std::int64_t modifiedNs(const struct stat& status)
+FileState metadataOf(const FileLook& look)
 {
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    FileState state;
+    state.exists = look.exists();
+    if (!state.exists)
+        return state; // absent, or beyond reach: either way nothing the program could have read
+    const struct stat& status = look.status();
+    state.kind = status.st_mode & S_IFMT;
+    state.size = static_cast<std::int64_t>(status.st_size);
+    state.modifiedNs = nanoseconds(status.st_mtim);
+    state.changedNs = nanoseconds(status.st_ctim);
+    state.device = static_cast<std::uint64_t>(status.st_dev);
+    state.inode = static_cast<std::uint64_t>(status.st_ino);
+    return state;
 }
 
 } // namespace
 
 FileState currentFileState(const std::string& path, const FileState* known, HashNow hashNow)
 {
-    FileState state;
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
-        return state; // absent, or beyond reach: either way nothing the program could have read
-    state.exists = true;
-    state.size = static_cast<std::int64_t>(status.st_size);
-    state.modifiedNs = modifiedNs(status);
-    if (!S_ISREG(status.st_mode))
-        return state; // a FIFO or a device is never read here: that could wait forever
-    if (known && known->exists && known->size == state.size &&
-        known->modifiedNs == state.modifiedNs) {
+    const FileLook look = FileLook::at(path);
+    FileState state = metadataOf(look);
+    if (!state.exists)
+        return state;
+    if (known && known->sameMetadataAs(state)) {
         state.hash = known->hash; // nothing moved: the bytes are taken as the same
         state.hashDeferred = known->hashDeferred;
-    } else if (hashNow == HashNow::Deferred) {
-        state.hashDeferred = true;
-    } else {
-        state.hash = hashOf(path);
+        return state;
     }
+    const std::optional<std::string> bytes =
+        hashNow == HashNow::Yes ? look.bytesUpTo(LargestHashedFile) : std::nullopt;
+    if (bytes)
+        state.hash = QCryptographicHash::hash(QByteArrayView(bytes->data(), bytes->size()),
+                                              QCryptographicHash::Sha256);
+    else
+        state.hashDeferred = true;
     return state;
 }
 
@@ -73,7 +80,7 @@ bool DiskBaselines::refresh(const std::string& path, Entry& entry, FileState& no
     now = currentFileState(path, &entry.baseline);
     if (!now.sameContentAs(entry.baseline))
         return true;
-    entry.baseline.modifiedNs = now.modifiedNs; // touched only
+    entry.baseline = now; // touched only: the same bytes, so the hash stays
     return false;
 }
 

@@ -6,9 +6,12 @@
 #include "FaultRun.h"
 #include "TempWorkspace.h"
 #include "TestTypes.h"
+#include "WaitingWriter.h"
 #include "core/ClassFiles.h"
+#include "core/FolderLock.h"
 #include "core/InputFile.h"
 #include "core/IoError.h"
+#include "core/PathWalk.h"
 #include "core/SafeWriter.h"
 #include "model/ClassEditor.h"
 #include "model/DialogParams.h"
@@ -200,6 +203,12 @@ private slots:
     void unreadableListIsNeverRewritten();
     void onlyDeadTemporariesOfOursGo_data();
     void onlyDeadTemporariesOfOursGo();
+    void fifosOfOtherUsersAreJudged_data();
+    void fifosOfOtherUsersAreJudged();
+    void trailingSlashNamesNoFile_data();
+    void trailingSlashNamesNoFile();
+    void readsNeverOpenAFifo();
+    void folderLockNeverOpensAFifo();
 };
 
 void TestWriteTargets::initTestCase()
@@ -696,6 +705,113 @@ void TestWriteTargets::onlyDeadTemporariesOfOursGo()
     QCOMPARE(ws.read("Classi.zek"), Bytes("Bard\r\n"));
     if (held >= 0)
         ::close(held);
+}
+
+void TestWriteTargets::fifosOfOtherUsersAreJudged_data()
+{
+    QTest::addColumn<QString>("folderMode"); // the shared folder's mode and owner: "1777 0"
+    QTest::addColumn<uid_t>("fifoOwner");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("sticky world-writable folder, another user's FIFO")
+        << "1777 0" << 65534u << false;
+    QTest::newRow("world-writable folder, another user's FIFO") << "0777 0" << 65534u << false;
+    QTest::newRow("group-shared folder, a teammate's FIFO") << "2775 0" << 65534u << false;
+    QTest::newRow("sticky folder, the caller's own FIFO") << "1777 0" << 0u << true;
+    QTest::newRow("sticky folder of 4242, a FIFO of 4242") << "1777 4242" << 4242u << true;
+    QTest::newRow("folder only its owner may write, another user's FIFO")
+        << "0755 0" << 65534u << true;
+}
+
+// The kernel's protected-FIFO rule, whatever the sysctl says: another user's FIFO in a folder
+// others may change could be read by anyone, so a save never writes into it.
+void TestWriteTargets::fifosOfOtherUsersAreJudged()
+{
+    QFETCH(QString, folderMode);
+    QFETCH(uid_t, fifoOwner);
+    QFETCH(bool, written);
+    TempWorkspace ws;
+    QVERIFY(QDir().mkdir("shared"));
+    QVERIFY(::mkfifo("shared/out", 0666) == 0);
+    const int reader = ::open("shared/out", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QVERIFY(::chown("shared/out", fifoOwner, 65534) == 0);
+    QVERIFY(::chown("shared", folderMode.section(u' ', 1).toUInt(), 0) == 0);
+    QVERIFY(::chmod("shared", folderMode.section(u' ', 0, 0).toUInt(nullptr, 8)) == 0);
+
+    const std::string outcome = saveLine("shared/out", SafeWriter::Target::NamedByUser);
+
+    char got[16] = {};
+    const ssize_t size = ::read(reader, got, sizeof got);
+    ::close(reader);
+    QCOMPARE(outcome, std::string(written ? "ok" : "error 5 File access denied."));
+    QCOMPARE(QByteArray(got, int(std::max<ssize_t>(size, 0))),
+             QByteArray(written ? "line\r\n" : ""));
+    QCOMPARE(typeOf("shared/out"), mode_t(S_IFIFO));
+}
+
+void TestWriteTargets::trailingSlashNamesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outcome");
+    const QString notAFolder = "error 3 Invalid filename.";
+    const QString isAFolder = "error 10021 I/O error 10021.";
+    QTest::newRow("a file") << "plain/" << notAFolder;
+    QTest::newRow("a link to a file") << "link/" << notAFolder;
+    QTest::newRow("a FIFO") << "fifo/" << notAFolder;
+    QTest::newRow("a name not there") << "newdir/" << isAFolder;
+    QTest::newRow("a folder") << "folder/" << isAFolder;
+    QTest::newRow("a folder, two slashes") << "folder//" << isAFolder;
+}
+
+// "plain/" means a folder: the file "plain" is neither replaced nor made, as a shell's
+// redirection to it fails.
+void TestWriteTargets::trailingSlashNamesNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    TempWorkspace ws;
+    ws.write("plain", "old\r\n");
+    QVERIFY(::symlink("plain", "link") == 0 && ::mkfifo("fifo", 0600) == 0 &&
+            ::mkdir("folder", 0755) == 0);
+    const QStringList before = ws.entries();
+
+    for (const auto target : {SafeWriter::Target::NamedByUser, SafeWriter::Target::DataFile})
+        QCOMPARE(QString::fromStdString(saveLine(name.toStdString(), target)), outcome);
+
+    QCOMPARE(ws.entries(), before);
+    QCOMPARE(ws.read("plain"), Bytes("old\r\n"));
+    QCOMPARE(QDir("folder").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), true);
+}
+
+// In a folder others may change, a FIFO put in place of an input after the name was looked at is
+// refused without being opened: a writer that waits for a reader on it is never let through.
+void TestWriteTargets::readsNeverOpenAFifo()
+{
+    TempWorkspace ws;
+    openToEveryone(ws); // where another user could make the swap
+    ws.write("Classi.zek", "Bard\r\n");
+    const WalkedPath walked = WalkedPath::walk("Classi.zek", "Classi.zek");
+    QVERIFY(walked.exists());
+    QVERIFY(::mkfifo("swapped", 0666) == 0 && ::rename("swapped", "Classi.zek") == 0);
+    const WaitingWriter writer("Classi.zek");
+    QVERIFY(writer.waiting());
+
+    QCOMPARE(walked.openRegular(O_RDONLY | O_NONBLOCK), -1);
+    QCOMPARE(errno, EACCES);
+    QVERIFY(!writer.letThrough());
+}
+
+// Another user's FIFO under the window lock's name: the window looks, finds no plain file, and
+// opens nothing a waiting writer could take for a reader.
+void TestWriteTargets::folderLockNeverOpensAFifo()
+{
+    TempWorkspace ws;
+    QVERIFY(::mkfifo(FolderLockFileName, 0666) == 0 && ::chown(FolderLockFileName, 65534, 0) == 0);
+    const WaitingWriter writer(FolderLockFileName);
+    QVERIFY(writer.waiting());
+
+    QVERIFY(!FolderLock(".").heldElsewhere());
+    QVERIFY(!writer.letThrough());
 }
 
 int main(int argc, char** argv)

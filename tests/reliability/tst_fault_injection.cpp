@@ -58,6 +58,11 @@ struct TracedCall
     std::string line;
     bool inCommand = false;
     bool windowClosed = false;
+    // The close of a second handle, which cannot lose a byte: right after a rename of the same
+    // thread, the one that kept a temporary's lock past its rename (the handle the bytes went
+    // through was closed, and checked, before); right after a reopen through /proc/self/fd,
+    // the O_PATH handle that held the name while it was judged.
+    bool closesSecondHandle = false;
 };
 
 // The thread id strace -f puts in front, and where the call's name starts.
@@ -100,6 +105,10 @@ bool touchesFolder(const std::string& line, const std::string& name, const std::
         return false;
     const std::size_t end = text.find('"', quote + 1);
     const std::string path = text.substr(quote + 1, end - quote - 1);
+    // A file reopened through the handle that held it: the reference names the file it gave,
+    // a failed reopen gave none.
+    if (path.rfind("/proc/self/fd/", 0) == 0)
+        return line.find(" = -1 ") != std::string::npos;
     return !path.empty() && path.find('/') == std::string::npos;
 }
 
@@ -107,6 +116,7 @@ std::vector<TracedCall> parseTrace(const std::string& log, const std::string& fo
 {
     std::vector<TracedCall> calls;
     std::map<std::string, int> counts;
+    std::map<std::string, std::string> lastCall;
     bool inCommand = false;
     bool windowClosed = false;
     for (const std::string& line : splitLines(log)) {
@@ -127,6 +137,11 @@ std::vector<TracedCall> parseTrace(const std::string& log, const std::string& fo
         std::string pid;
         afterPid(line, &pid);
         TracedCall call{name, ++counts[pid + ' ' + name], line, false};
+        call.closesSecondHandle =
+            name == "close" && (lastCall[pid] == "renameat" || lastCall[pid] == "reopen");
+        lastCall[pid] = name == "openat" && line.find("\"/proc/self/fd/") != std::string::npos
+                            ? std::string("reopen")
+                            : name;
         const bool ours = touchesFolder(line, name, folder);
         // Without markers the command starts with its first file of the folder: what comes
         // before is the loader's and the libraries' start-up.
@@ -357,7 +372,7 @@ void FaultInjection::everyCallFails()
             const std::string expected = ioErrorMessage(ioCodeFromErrno(code.value, "x"));
             const bool temporaryCreate = injected.find("O_EXCL") != std::string::npos;
             const bool absorbable =
-                target.name == "unlink" ||
+                target.name == "unlink" || target.closesSecondHandle ||
                 isOptionalFolderCall(injected, folder.toStdString(), code.value) ||
                 (temporaryCreate && code.value == EACCES &&
                  injected.find(".tmp\"") != std::string::npos);

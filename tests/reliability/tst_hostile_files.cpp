@@ -16,8 +16,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -132,6 +134,12 @@ private slots:
     void failuresAfterTheWriteAreSaid_data();
     void failuresAfterTheWriteAreSaid();
     void signalDuringInPlaceWriteWaits();
+    void outputIsStandardOutput_data();
+    void outputIsStandardOutput();
+    void failedLocksLeaveNoTemporary_data();
+    void failedLocksLeaveNoTemporary();
+    void parallelSavesAllSucceed();
+    void saveHeldAtTheRenameKeepsItsTemporary();
 
 private:
     QTemporaryDir root_;
@@ -243,6 +251,12 @@ void HostileFiles::outputTargets_data()
     QTest::newRow("FIFO nobody reads") << "fifo" << 1 << "I/O error 10006.";
     QTest::newRow("another's read-only file, as another user")
         << "protected" << 1 << "File access denied.";
+    // The folder is open to everyone: a FIFO there is written only when it is the caller's.
+    QTest::newRow("another user's FIFO with a reader")
+        << "othersfifo" << 1 << "File access denied.";
+    // A name with a trailing slash is a folder's: never a file made or replaced.
+    QTest::newRow("a file, with a trailing slash") << "plain/" << 1 << "Invalid filename.";
+    QTest::newRow("a new name, with a trailing slash") << "newdir/" << 1 << "I/O error 10021.";
 }
 
 void HostileFiles::outputTargets()
@@ -258,6 +272,11 @@ void HostileFiles::outputTargets()
     QVERIFY(::mkfifo(at("fifo").constData(), 0666) == 0);
     workspace::put(at("protected").toStdString(), "old\r\n");
     QVERIFY(::chmod(at("protected").constData(), 0444) == 0);
+    workspace::put(at("plain").toStdString(), "old\r\n");
+    QVERIFY(::mkfifo(at("othersfifo").constData(), 0666) == 0);
+    QVERIFY(::chown(at("othersfifo").constData(), 65534, 65534) == 0);
+    const int reader = ::open(at("othersfifo").constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
     const workspace::Snapshot before = workspace::take(folder.toStdString());
     struct stat nodeBefore
     {
@@ -279,6 +298,10 @@ void HostileFiles::outputTargets()
     {
     };
     QVERIFY(::lstat(at("link").constData(), &linkAfter) == 0 && S_ISLNK(linkAfter.st_mode));
+    char got[16];
+    QCOMPARE(::read(reader, got, sizeof got), ssize_t(0)); // nothing came, and no writer is left
+    ::close(reader);
+    QVERIFY(!QFileInfo::exists(folder + "/newdir"));
 }
 
 void HostileFiles::signalsLeaveNoTemporary_data()
@@ -774,6 +797,154 @@ void HostileFiles::signalDuringInPlaceWriteWaits()
     QVERIFY2(now.find('o' + std::string(100, 'o')) == std::string::npos, "the file is torn");
     QVERIFY(now.find("Archer") != std::string::npos);
     QVERIFY2(::kill(tool, 0) != 0, "the run went on after the signal");
+}
+
+void HostileFiles::outputIsStandardOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("/dev/stdout") << "/dev/stdout";
+    QTest::newRow("/proc/self/fd/1") << "/proc/self/fd/1";
+    QTest::newRow("the file's own name") << "log";
+}
+
+// `{ echo before; skillwright-script -o /dev/stdout; echo after; } >> log`: the script goes into
+// the file the shell opened, where the shell would write next, so neither line is lost and the
+// file stays the same file.
+void HostileFiles::outputIsStandardOutput()
+{
+    QFETCH(QString, output);
+    const QString folder = base_ + "/stdout-" + QString(output).replace(u'/', u'-');
+    writeSampleFor(folder + "/ws", false);
+    QVERIFY(runTool(folder + "/ws", {}, {}).exitCode == 0);
+    const std::string script = workspace::take((folder + "/ws").toStdString())["roravad_tmp.txt"];
+    const QString log = folder + "/log";
+    workspace::put(log.toStdString(), "");
+    struct stat logBefore
+    {
+    };
+    QVERIFY(::stat(log.toLocal8Bit().constData(), &logBefore) == 0);
+
+    QProcess shell;
+    shell.setWorkingDirectory(folder);
+    shell.start("bash", {"-c", "{ echo before; \"$0\" -C ws -o \"$1\"; echo \"after $?\"; } >> log",
+                         SKILLWRIGHT_SCRIPT, output});
+    QVERIFY(shell.waitForFinished(30000));
+
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    struct stat logAfter
+    {
+    };
+    QVERIFY(::stat(log.toLocal8Bit().constData(), &logAfter) == 0);
+    QCOMPARE(logAfter.st_ino, logBefore.st_ino);
+    QVERIFY(workspace::take(folder.toStdString())["log"] == "before\n" + script + "after 0\n");
+    QVERIFY(noTemporaries(folder));
+}
+
+void HostileFiles::failedLocksLeaveNoTemporary_data()
+{
+    QTest::addColumn<QString>("inject");
+    QTest::addColumn<QString>("line");
+    // A file system without locks (some network ones): the save stops with the lock's own error.
+    QTest::newRow("every lock fails, no locks") << "flock:error=ENOLCK"
+                                                << "roravad_tmp.txt: I/O error 10037.";
+    QTest::newRow("the first lock fails") << "flock:error=ENOLCK:when=1"
+                                          << "roravad_tmp.txt: I/O error 10037.";
+    QTest::newRow("every lock fails, not supported") << "flock:error=EOPNOTSUPP"
+                                                     << "roravad_tmp.txt: I/O error 10095.";
+}
+
+// A temporary that cannot be locked could not be told from a killed run's by the next save's
+// cleanup: it goes at once, and the save says what failed, never "file exists".
+void HostileFiles::failedLocksLeaveNoTemporary()
+{
+    QFETCH(QString, inject);
+    QFETCH(QString, line);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    static int round = 0;
+    const QString folder = base_ + "/lock-" + QString::number(++round);
+    writeSampleFor(folder, false);
+    workspace::put((folder + "/roravad_tmp.txt").toStdString(), "old script\r\n");
+    const workspace::Snapshot before = workspace::take(folder.toStdString());
+
+    for (int run = 0; run < 3; ++run) {
+        const Run failed = runTool(folder,
+                                   {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                                    "-e", "inject=" + inject, "--"},
+                                   {});
+        QCOMPARE(failed.exitCode, 1);
+        QCOMPARE(failed.line, "skillwright-script: " + line);
+    }
+
+    QVERIFY(workspace::take(folder.toStdString()) == before);
+}
+
+namespace {
+
+// Whether `process` waits in renameat now (strace holds it at the call's entry).
+bool waitsInRename(pid_t process)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(process));
+    return process > 0 && call.open(QIODevice::ReadOnly) &&
+           call.readAll().startsWith(QByteArray::number(SYS_renameat) + ' ');
+}
+
+bool allSucceed(std::vector<std::unique_ptr<QProcess>>& runs)
+{
+    bool succeeded = true;
+    for (auto& run : runs)
+        succeeded = run->waitForFinished(60000) && run->exitStatus() == QProcess::NormalExit &&
+                    run->exitCode() == 0 && succeeded;
+    return succeeded;
+}
+
+} // namespace
+
+// Twenty saves of one script at once, three times: every one succeeds, none takes another's
+// finished temporary for a killed run's, and the script is whole.
+void HostileFiles::parallelSavesAllSucceed()
+{
+    const QString folder = base_ + "/parallel";
+    writeSampleFor(folder, false);
+    QVERIFY(runTool(folder, {}, {}).exitCode == 0);
+    const workspace::Snapshot expected = workspace::take(folder.toStdString());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 20; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setWorkingDirectory(folder);
+            runs.back()->start(SKILLWRIGHT_SCRIPT, QStringList());
+        }
+        QVERIFY2(allSucceed(runs), qPrintable(QString("round %1").arg(round)));
+    }
+    QVERIFY(workspace::take(folder.toStdString()) == expected);
+}
+
+// One save held at its rename while another runs: the second's cleanup finds the first's
+// temporary locked, though its bytes are all written, and leaves it; both succeed.
+void HostileFiles::saveHeldAtTheRenameKeepsItsTemporary()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    const QString folder = base_ + "/held-at-rename";
+    writeSampleFor(folder, false);
+    QVERIFY(runTool(folder, {}, {}).exitCode == 0);
+    const workspace::Snapshot expected = workspace::take(folder.toStdString());
+    QProcess held;
+    held.setWorkingDirectory(folder);
+    held.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat", "-e",
+                          "inject=renameat:delay_enter=3000000", "--", SKILLWRIGHT_SCRIPT});
+    QVERIFY(held.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(waitsInRename(tracedChild(held.processId())), 10000);
+    QVERIFY(!noTemporaries(folder));
+
+    const Run second = runTool(folder, {}, {});
+
+    QVERIFY(held.waitForFinished(30000));
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(held.readAllStandardError(), QByteArray());
+    QCOMPARE(held.exitCode(), 0);
+    QVERIFY(workspace::take(folder.toStdString()) == expected);
 }
 
 QTEST_GUILESS_MAIN(HostileFiles)

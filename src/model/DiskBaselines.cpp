@@ -18,9 +18,9 @@ QByteArray hashOf(const std::string& path)
     return hash.result();
 }
 
-std::int64_t modifiedNs(const struct stat& status)
+std::int64_t nanoseconds(const struct timespec& time)
 {
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 } // namespace
@@ -33,11 +33,12 @@ FileState currentFileState(const std::string& path, const FileState* known, Hash
         return state; // absent, or beyond reach: either way nothing the program could have read
     state.exists = true;
     state.size = static_cast<std::int64_t>(status.st_size);
-    state.modifiedNs = modifiedNs(status);
+    state.modifiedNs = nanoseconds(status.st_mtim);
+    state.statusChangedNs = nanoseconds(status.st_ctim);
+    state.inode = static_cast<std::uint64_t>(status.st_ino);
     if (!S_ISREG(status.st_mode))
         return state; // a FIFO or a device is never read here: that could wait forever
-    if (known && known->exists && known->size == state.size &&
-        known->modifiedNs == state.modifiedNs) {
+    if (known && state.untouchedSince(*known)) {
         state.hash = known->hash; // nothing moved: the bytes are taken as the same
         state.hashDeferred = known->hashDeferred;
     } else if (hashNow == HashNow::Deferred) {
@@ -73,7 +74,10 @@ bool DiskBaselines::refresh(const std::string& path, Entry& entry, FileState& no
     now = currentFileState(path, &entry.baseline);
     if (!now.sameContentAs(entry.baseline))
         return true;
-    entry.baseline.modifiedNs = now.modifiedNs; // touched only
+    // touched only, or the same bytes put back: the next look may spare the hashing again
+    entry.baseline.modifiedNs = now.modifiedNs;
+    entry.baseline.statusChangedNs = now.statusChangedNs;
+    entry.baseline.inode = now.inode;
     return false;
 }
 

@@ -6,22 +6,31 @@
 #include <map>
 #include <string>
 
-// What a file in the workspace looked like: absent, or its size, modification time and a hash of
-// its bytes. Two states are the same file when they agree on presence, size and hash; the time
-// only spares the hashing when nothing about the file moved. A state taken without its hash (of a
-// file the program has not read) can only tell by the time as well, so a touch counts as a change.
+// What a file in the workspace looked like: absent, or its size, times, inode and a hash of its
+// bytes. Two states are the same file when they agree on presence, size and hash; the rest only
+// spares the hashing when nothing about the file moved. The modification time alone cannot say
+// that: `touch -r` puts it back after a write, but no program can set the change time, and a
+// replace by rename brings another inode. A state taken without its hash (of a file the program
+// has not read) can only tell by those as well, so a touch counts as a change.
 struct FileState
 {
     bool exists = false;
     bool hashDeferred = false;
     std::int64_t size = 0;
     std::int64_t modifiedNs = 0;
+    std::int64_t statusChangedNs = 0;
+    std::uint64_t inode = 0;
     QByteArray hash; // empty when the file exists but could not be read, or is no regular file
 
+    bool untouchedSince(const FileState& other) const
+    {
+        return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
+               statusChangedNs == other.statusChangedNs && inode == other.inode;
+    }
     bool sameContentAs(const FileState& other) const
     {
         if (hashDeferred || other.hashDeferred)
-            return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs;
+            return untouchedSince(other);
         return exists == other.exists && size == other.size && hash == other.hash;
     }
 };

@@ -70,6 +70,27 @@ void touchLater(const TempWorkspace& ws, const std::string& name)
     QCOMPARE(::utimensat(AT_FDCWD, ws.filePath(name).c_str(), times, 0), 0);
 }
 
+// Writes `bytes` over the file, in place or by rename, and gives it back its old modification
+// time, as an edit followed by `touch -r` does. The wait lets the change time move on even where
+// the system's clock for it is coarse.
+void rewriteKeepingTime(const TempWorkspace& ws, const std::string& name, const Bytes& bytes,
+                        bool byRename)
+{
+    struct stat before;
+    QCOMPARE(::stat(ws.filePath(name).c_str(), &before), 0);
+    QTest::qWait(30);
+    if (byRename)
+        replaceByRename(ws, name, bytes);
+    else
+        ws.write(name, bytes);
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, ws.filePath(name).c_str(), times, 0), 0);
+    struct stat after;
+    QCOMPARE(::stat(ws.filePath(name).c_str(), &after), 0);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 // Every file's name and bytes; `skipped` (a FIFO) is not read.
 QStringList workspaceBytes(const TempWorkspace& ws, const QString& skipped = {})
 {
@@ -142,6 +163,8 @@ private slots:
     void reloadQuestionAnswers_data();
     void reloadQuestionAnswers();
     void touchWithoutChangeAsksNothing();
+    void rewriteKeepingSizeAndTimeIsAChange_data();
+    void rewriteKeepingSizeAndTimeIsAChange();
     void aScriptRunLoadsNoClassForThePerson();
     void aClassFileNeverReadIsJudgedByItsTime();
     void editsOnScreenHoldTheReloadQuestionBack();
@@ -273,6 +296,34 @@ void TestDiskChanges::touchWithoutChangeAsksNothing()
     s.editor.run(&ClassEditor::saveSkillNames);
     QCOMPARE(s.person.log(), QStringList());
     QCOMPARE(ws.read("BardGeneral.zek"), bardGeneralWith(FieldOther2, "edited"));
+}
+
+void TestDiskChanges::rewriteKeepingSizeAndTimeIsAChange_data()
+{
+    QTest::addColumn<bool>("byRename");
+    QTest::newRow("in place") << false;
+    QTest::newRow("by rename") << true;
+}
+
+// The same size and modification time do not make the same bytes: the reload is offered, and a
+// save (after Ignore) asks before it writes over the other program's values.
+void TestDiskChanges::rewriteKeepingSizeAndTimeIsAChange()
+{
+    QFETCH(bool, byRename);
+    TempWorkspace ws;
+    writeBardAndMage(ws);
+    Watching s;
+    const Bytes theirs = bardGeneralWith(FieldMaxStr, "99");
+    rewriteKeepingTime(ws, "BardGeneral.zek", theirs, byRename);
+    s.person.answerReload(false);
+    s.editor.run(&ClassEditor::checkDiskChanges);
+    s.editor.fields()[FieldOther2] = "edited";
+    s.person.answerOverwrite(false);
+    s.editor.run(&ClassEditor::saveClass);
+    QCOMPARE(s.person.log(), (QStringList{QString::fromLatin1(ReloadBard) + ": ignore",
+                                          QString::fromLatin1(OverwriteBard) + ": cancel"}));
+    QCOMPARE(ws.read("BardGeneral.zek"), theirs);
+    QCOMPARE(s.field(FieldOther2), Bytes("edited"));
 }
 
 // The script reads every class, but the person has seen only the class it leaves shown: a class

@@ -30,10 +30,10 @@ class ViewerFrames : public QObject
 public:
     explicit ViewerFrames(TextViewer& viewer)
         : QObject(&viewer), window_(viewer),
-          box_(*viewer.findChild<MemoBox*>(QStringLiteral("Memo1")))
+          box_(*viewer.findChild<MemoBox*>(QStringLiteral("Memo1"))), boxArea_(box_.viewport())
     {
         box_.installEventFilter(this);
-        box_.viewport()->installEventFilter(this);
+        boxArea_->installEventFilter(this);
         if (QWindow* native = window_.windowHandle())
             native->installEventFilter(this);
         window_.installEventFilter(this);
@@ -46,7 +46,7 @@ protected:
     {
         if (watched == &box_ && event->type() == QEvent::KeyPress) {
             keyPending_ = true; // the box handles the key right after this filter
-        } else if (watched == box_.viewport() && event->type() == QEvent::Paint) {
+        } else if (watched == boxArea_ && event->type() == QEvent::Paint) {
             boxPainted_ = true;
         } else if (isFrame(watched, event) && !forwarding_) {
             frame(*watched, event);
@@ -89,6 +89,9 @@ private:
 
     QWidget& window_;
     MemoBox& box_;
+    // The box's viewport, where its text is painted, kept from the start: events still come while
+    // the box is being destroyed, when its viewport() may no longer be asked for.
+    QWidget* boxArea_;
     bool forwarding_ = false;
     bool boxPainted_ = false;
     bool exposeReported_ = false;

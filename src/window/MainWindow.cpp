@@ -53,6 +53,7 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     // The script's viewer is wanted at the first Enter: what it needs is made while nobody waits.
     afterFirstPaint(*client, [this] { TextViewer::prepareAhead(*this); });
     buildControls(client);
+    QuietAccessibility::quietHiddenControls();
     addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);

@@ -49,11 +49,13 @@ debian_root_remove() {
 
 # Runs a command as root inside the Debian root $1, in the folder $2 there, with a clean
 # environment. The kernel file systems are mounted in the namespace only and unmounted before it
-# ends; the namespace's processes are killed if this one is.
+# ends. When the shell that called this is killed, unshare is too, and with it every process of
+# the namespace, so a killed run leaves no process and no mount, only the root's files.
 debian_root_run() {
     local root=$1 dir=$2
     shift 2
-    unshare --mount --propagation private --pid --fork --kill-child=SIGKILL \
+    setpriv --pdeathsig KILL \
+        unshare --mount --propagation private --pid --fork --kill-child=SIGKILL \
         chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c '

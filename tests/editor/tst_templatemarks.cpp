@@ -226,7 +226,7 @@ void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
     const DialogParams params = skillClassParams();
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     editor.Memo1->setFocus();
     QTRY_VERIFY(editor.Memo1->hasFocus());
@@ -272,7 +272,7 @@ void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
     const DialogParams params = skillClassParams();
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QSignalSpy changed(editor.marks, &TemplateMarks::findingsChanged);
     const BoxFindings& findings = editor.marks->findingsOf(1);

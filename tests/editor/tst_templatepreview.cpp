@@ -140,7 +140,7 @@ void TestTemplatePreview::closedByDefaultAndClosedLeavesTheDialogAsItWas()
     setTemplateEditorParams(SkillClassSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QVERIFY(!editor.preview->pane());
     const Shape closed = shapeOf(editor);
@@ -214,7 +214,7 @@ void TestTemplatePreview::contextMenuTogglesItToo()
     setTemplateEditorParams(PlotItemSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     editor.Memo3->setFocus();
     QTest::keyClick(editor.Memo3, Qt::Key_F10, Qt::ShiftModifier); // the menu by keyboard
@@ -244,7 +244,7 @@ void TestTemplatePreview::showsTheRunsTextForTheChosenClassAsThePersonTypes()
     setTemplateEditorParams(SkillClassSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     pressF6(editor);
     PreviewPane* pane = editor.preview->pane();

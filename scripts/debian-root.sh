@@ -25,12 +25,25 @@ debian_root_mounts() {
     findmnt -rn -o TARGET | awk -v root="$1" 'index($0, root "/") == 1 || $0 == root' | sort -r
 }
 
+# Made in every root before debootstrap fills it: a folder without it is not removed, whatever
+# SKILLWRIGHT_DEBIAN_ROOT names.
+debian_root_mark=.made-by-skillwright-test-on-debian
+
+# An empty folder for a new root, marked as one.
+debian_root_make() {
+    mkdir "$1" && touch "$1/$debian_root_mark"
+}
+
 # Ends what a killed earlier run left running in the root, unmounts what it left mounted, checks
 # that nothing is mounted under it any more, and only then removes it, on its own file system.
 debian_root_remove() {
     local root=$1 proc target
     [ -e "$root" ] || return 0
     root=$(realpath "$root")
+    if [ ! -f "$root/$debian_root_mark" ] || [ "$root" = / ]; then
+        echo "$root was not made by scripts/test-on-debian, not removing it" >&2
+        return 1
+    fi
     for proc in /proc/[0-9]*; do
         case $(readlink "$proc/root" 2>/dev/null) in
         "$root" | "$root"/*) kill -KILL "${proc#/proc/}" 2>/dev/null || true ;;

@@ -8,6 +8,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,7 +84,9 @@ MemoLayout::~MemoLayout() = default;
 void MemoLayout::setFont(const QFont& font)
 {
     font_ = font;
-    lineHeight_ = std::max<qreal>(1, QFontMetricsF(font_).height());
+    // Whole pixels: with a fractional height (as some fonts give) lines would start on rows
+    // 19 and 20 pixels apart by turns, so the caret's step on screen would not be one line.
+    lineHeight_ = std::max<qreal>(1, std::ceil(QFontMetricsF(font_).height()));
     forgetAll();
 }
 

@@ -48,6 +48,7 @@ MainWindow::MainWindow(DialogParams& params, bool folderInCaption)
     client->setAutoFillBackground(true);
     client->resize(ClientWidth, ClientHeight); // the captions' room reaches to its edge
     buildControls(client);
+    QuietAccessibility::quietHiddenControls();
     addShortcuts();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     move(DesignedLeft, DesignedTop);

@@ -10,6 +10,7 @@ namespace {
 QWidget* quietWindow = nullptr;
 int depth = 0;
 QAccessible::UpdateHandler platformHandler = nullptr;
+bool filterInstalled = false;
 
 bool isContentUpdate(QAccessible::Event type)
 {
@@ -35,12 +36,26 @@ bool isContentUpdate(QAccessible::Event type)
     }
 }
 
-bool inQuietWindow(QAccessibleEvent* event)
+// The widget an update is about. An item of a list has no object of its own: its list has.
+QWidget* widgetOf(QAccessibleEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(event->object());
-    if (!widget && event->accessibleInterface())
-        widget = qobject_cast<QWidget*>(event->accessibleInterface()->object());
-    return widget && widget->window() == quietWindow;
+    if (auto* widget = qobject_cast<QWidget*>(event->object()))
+        return widget;
+    for (QAccessibleInterface* at = event->accessibleInterface(); at; at = at->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(at->object()))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Nobody reads a hidden control, such as the list of a combo box whose popup is closed: a combo
+// box moving to another item moves its list's selection too, and newer Qt puts that on the bus.
+bool quieted(QAccessibleEvent* event)
+{
+    if (!isContentUpdate(event->type()))
+        return false;
+    QWidget* widget = widgetOf(event);
+    return widget && (!widget->isVisible() || widget->window() == quietWindow);
 }
 
 void deliver(QAccessibleEvent* event);
@@ -48,9 +63,8 @@ void deliver(QAccessibleEvent* event);
 // Qt hands every update to one handler; the bridge to the bus is what runs when none is set.
 void filter(QAccessibleEvent* event)
 {
-    if (isContentUpdate(event->type()) && inQuietWindow(event))
-        return;
-    deliver(event);
+    if (!quieted(event))
+        deliver(event);
 }
 
 void deliver(QAccessibleEvent* event)
@@ -62,21 +76,27 @@ void deliver(QAccessibleEvent* event)
 
 } // namespace
 
+void QuietAccessibility::quietHiddenControls()
+{
+    if (!filterInstalled) {
+        filterInstalled = true;
+        platformHandler = QAccessible::installUpdateHandler(filter);
+    }
+}
+
 QuietAccessibility::QuietAccessibility(QWidget* window, QComboBox* classBox)
     : classBox_(classBox), shownBefore_(classBox->currentText()),
       indexBefore_(classBox->currentIndex())
 {
-    if (depth++ > 0)
-        return;
-    quietWindow = window;
-    platformHandler = QAccessible::installUpdateHandler(filter);
+    quietHiddenControls();
+    if (depth++ == 0)
+        quietWindow = window;
 }
 
 QuietAccessibility::~QuietAccessibility()
 {
     if (--depth > 0)
         return;
-    QAccessible::installUpdateHandler(platformHandler);
     quietWindow = nullptr;
     const bool changed = announceAlways_ || classBox_->currentIndex() != indexBefore_ ||
                          classBox_->currentText() != shownBefore_;

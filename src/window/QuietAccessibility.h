@@ -13,6 +13,9 @@ class QWidget;
 class QuietAccessibility
 {
 public:
+    // From now on, what hidden controls do stays off the bus, in or out of a quiet command.
+    static void quietHiddenControls();
+
     QuietAccessibility(QWidget* window, QComboBox* classBox);
     ~QuietAccessibility();
 

@@ -585,7 +585,7 @@ void TestTextViewer::keyboardAloneMovesAlongTheTabOrderAndEndsTheHelp()
     QStringList visited;
     ModalDriver person;
     person.then([&](QWidget* window) {
-        QApplication::setActiveWindow(window);
+        window->activateWindow();
         control<MemoBox>(viewerOf(window), "Memo1")->setFocus();
         QTest::keyClick(window->focusWidget(), Qt::Key_End, Qt::ControlModifier);
         visited << step::pressKey(window, Qt::Key_Tab, Qt::ControlModifier);

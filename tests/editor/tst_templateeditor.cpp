@@ -358,7 +358,7 @@ void TestTemplateEditor::keyboardMovesAlongTheTabOrderAndCtrlTabTypesATab()
     QStringList visited;
     ModalDriver person;
     person.then([&](QWidget* window) {
-        QApplication::setActiveWindow(window);
+        window->activateWindow();
         control<MemoBox>(editorOf(window), "Memo1")->setFocus();
         for (int i = 0; i < 4; ++i)
             visited << step::pressKey(window, Qt::Key_Tab, Qt::NoModifier);

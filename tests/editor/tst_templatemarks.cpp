@@ -348,7 +348,7 @@ void TestTemplateMarks::f8AndShiftF8GoRoundTheFindings()
     const DialogParams params = skillClassParams();
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     control<MemoBox>(editor, "Memo1")->setFocus();
     QTRY_VERIFY(control<MemoBox>(editor, "Memo1")->hasFocus());
@@ -395,7 +395,7 @@ void TestTemplateMarks::marksFollowTypingUndoAndMovedLines()
     const DialogParams params = skillClassParams();
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QSignalSpy changed(editor.marks, &TemplateMarks::findingsChanged);
     const BoxFindings& findings = editor.marks->findingsOf(1);

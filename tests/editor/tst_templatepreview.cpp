@@ -147,7 +147,7 @@ void TestTemplatePreview::closedByDefaultAndClosedLeavesTheDialogAsItWas()
     setTemplateEditorParams(SkillClassSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QVERIFY(!editor.preview->pane());
     const Shape closed = shapeOf(editor);
@@ -227,7 +227,7 @@ void TestTemplatePreview::contextMenuTogglesItToo()
     setTemplateEditorParams(PlotItemSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     control<MemoBox>(editor, "Memo3")->setFocus();
     QTest::keyClick(control<MemoBox>(editor, "Memo3"), Qt::Key_F10,
@@ -258,7 +258,7 @@ void TestTemplatePreview::showsTheRunsTextForTheChosenClassAsThePersonTypes()
     setTemplateEditorParams(SkillClassSet, params);
     TemplateEditor editor(params);
     editor.show();
-    QApplication::setActiveWindow(&editor);
+    editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     pressF6(editor);
     PreviewPane* pane = editor.preview->pane();

@@ -37,8 +37,11 @@ lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "
     >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
 errors=$(grep -c '^E: ' "$scratch/lintian.log" || true)
-warnings=$(grep -c '^W: ' "$scratch/lintian.log" || true)
-echo "lintian --pedantic: $errors error(s), $warnings warning(s)"
+# Debian 13's lintian passes on AppStream's one finding, that the project names no homepage: it
+# has no web page to name. packaging_metadata fails on any other finding of the validator.
+warnings=$(grep '^W: ' "$scratch/lintian.log" |
+    grep -cv '^W: skillwright: appstream-metadata-validation-failed ' || true)
+echo "lintian --pedantic: $errors error(s), $warnings warning(s) besides the homepage"
 failed=0
 if [ "$errors" -ne 0 ] || [ "$warnings" -ne 0 ]; then
     failed=1

@@ -59,7 +59,7 @@ void turnWheel(MemoBox& box, int delta)
 bool showActive(QWidget& window)
 {
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
 

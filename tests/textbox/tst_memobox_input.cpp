@@ -167,13 +167,23 @@ void TestMemoBoxInput::longRowsAreEditedInPlace()
 void TestMemoBoxInput::upAndDownCrossASegmentBoundaryByOneLine_data()
 {
     QTest::addColumn<bool>("blanks");
-    QTest::newRow("without blanks") << false;
-    QTest::newRow("with blanks") << true;
+    QTest::addColumn<qreal>("pointSize"); // 0: the form's font
+    QTest::newRow("without blanks") << false << 0.0;
+    QTest::newRow("with blanks") << true << 0.0;
+    // Sizes whose lines are a fraction of a pixel high in most fonts.
+    QTest::newRow("with blanks, 10.3 pt") << true << 10.3;
+    QTest::newRow("without blanks, 13.7 pt") << false << 13.7;
 }
 
 void TestMemoBoxInput::upAndDownCrossASegmentBoundaryByOneLine()
 {
     QFETCH(bool, blanks);
+    QFETCH(qreal, pointSize);
+    if (pointSize > 0) {
+        QFont font = box_->font();
+        font.setPointSizeF(pointSize);
+        box_->setFont(font);
+    }
     setText(longRow(blanks, 3 * MemoLayout::SegmentLength));
     const int line = lineHeight();
     // The first character of the second segment: the first on its screen line.

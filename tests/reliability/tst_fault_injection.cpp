@@ -188,9 +188,12 @@ Outcome run(const Command& command, const QString& folder, const QStringList& st
     if (straceArguments.isEmpty()) {
         process.start(command.program, command.arguments);
     } else {
-        QStringList arguments{"-f", "-y", "-qq", "-s", "0", "-o", log};
+        // The faults are aimed by their number among the calls of their kind since the start, so
+        // the start must make the same calls every time: without address randomization, which
+        // decides how often AddressSanitizer reads /proc/self/maps before main.
+        QStringList arguments{"-R", "strace", "-f", "-y", "-qq", "-s", "0", "-o", log};
         arguments << straceArguments << "--" << command.program << command.arguments;
-        process.start(QStringLiteral("strace"), arguments);
+        process.start(QStringLiteral("setarch"), arguments);
     }
     Outcome outcome;
     if (!process.waitForFinished(60000)) {

@@ -38,18 +38,22 @@ struct Run
     qint64 milliseconds = 0;
 };
 
+// LeakSanitizer's exit check needs ptrace, which strace already holds.
+void leaveLeaksToRunsWithoutStrace(QProcess& process)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+}
+
 Run runTool(const QString& folder, const QStringList& wrapper, const QStringList& arguments)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    if (wrapper.value(0) == QLatin1String("strace")) {
-        // LeakSanitizer's exit check needs ptrace, which strace already holds.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":detect_leaks=0"));
-        process.setProcessEnvironment(environment);
-    }
+    if (wrapper.value(0) == QLatin1String("strace"))
+        leaveLeaksToRunsWithoutStrace(process);
     const QStringList command =
         wrapper + QStringList{QStringLiteral(SKILLWRIGHT_SCRIPT)} + arguments;
     QElapsedTimer timer;
@@ -932,6 +936,7 @@ void HostileFiles::saveHeldAtTheRenameKeepsItsTemporary()
     const workspace::Snapshot expected = workspace::take(folder.toStdString());
     QProcess held;
     held.setWorkingDirectory(folder);
+    leaveLeaksToRunsWithoutStrace(held);
     held.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat", "-e",
                           "inject=renameat:delay_enter=3000000", "--", SKILLWRIGHT_SCRIPT});
     QVERIFY(held.waitForStarted());

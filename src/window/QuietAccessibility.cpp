@@ -30,6 +30,8 @@ bool isContentUpdate(QAccessible::Event type)
     case QAccessible::SelectionRemove:
     case QAccessible::SelectionWithin:
     case QAccessible::AttributeChanged:
+    case QAccessible::TableModelChanged: // a list's rows (newer Qt tells of the closed class
+                                         // list's)
         return true;
     default:
         return false;

@@ -12,6 +12,12 @@ if ! command -v unshare >/dev/null; then
     echo "SKIP: unshare is missing (package util-linux)"
     exit 77
 fi
+# A root that is itself in a namespace of its own (a chroot under another unshare) may not make
+# one more.
+if ! unshare --user --map-root-user true 2>/dev/null; then
+    echo "SKIP: no user namespace can be made here"
+    exit 77
+fi
 exec unshare --user --map-root-user sh -c '
     if ! echo "$0" > /proc/sys/user/max_inotify_watches 2>/dev/null; then
         echo "SKIP: no user namespace with a limit of its own here"

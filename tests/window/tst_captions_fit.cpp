@@ -230,7 +230,9 @@ QString acceptedGlobs(const QStringList& files)
 }
 
 // fontconfig reads its configuration when the application starts: the font files this run may
-// see are set before that, in a configuration of its own with its own cache.
+// see are set before that, in a configuration of its own with its own cache. Every glob is a whole
+// path: fontconfig 2.15 takes one that does not start with a slash as relative to the working
+// folder, so a bare "*" would reject nothing outside it.
 int main(int argc, char** argv)
 {
     QTemporaryDir fontConfig;
@@ -246,13 +248,14 @@ int main(int argc, char** argv)
     QFile conf(fontConfig.filePath(QStringLiteral("fonts.conf")));
     if (!conf.open(QIODevice::WriteOnly))
         return 1;
-    conf.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
-                              "<fontconfig><cachedir>%1</cachedir>"
-                              "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
-                              "<selectfont><acceptfont>%2</acceptfont>"
-                              "<rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>\n")
-                   .arg(fontConfig.filePath(QStringLiteral("cache")), accepted)
-                   .toUtf8());
+    conf.write(
+        QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                       "<fontconfig><cachedir>%1</cachedir>"
+                       "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                       "<selectfont><acceptfont>%2</acceptfont>"
+                       "<rejectfont><glob>/*</glob></rejectfont></selectfont></fontconfig>\n")
+            .arg(fontConfig.filePath(QStringLiteral("cache")), accepted)
+            .toUtf8());
     conf.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
     QApplication app(argc, argv);

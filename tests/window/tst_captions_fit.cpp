@@ -22,8 +22,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,19 @@ void copySampleInto(const QString& folder)
         const QString from = files.next();
         QFile::copy(from, folder + QLatin1Char('/') + files.fileName());
     }
+}
+
+// The font files this run may see, as CMakeLists.txt lists them.
+QStringList listedFontFiles()
+{
+    return qEnvironmentVariable("CAPTION_FONT_FILES").split(u':');
+}
+
+// A family as the files name it: Qt adds the foundry where two files give one family.
+QString withoutFoundry(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    return bracket < 0 ? family : family.left(bracket);
 }
 
 // Checks the window and fails the running test with every fault found in it.
@@ -74,6 +89,7 @@ class TestCaptionsFit : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void onlyTheListedFilesAreSeen();
     void formFontIsTheExpectedFamily();
     void mainWindow();
     void dialogs_data();
@@ -107,6 +123,37 @@ void TestCaptionsFit::formFontIsTheExpectedFamily()
     qInfo("form font: %s", qPrintable(family));
     // Qt names the foundry after the family where two files give one family ("Nimbus Sans [UKWN]").
     QVERIFY2(family.startsWith(qEnvironmentVariable("EXPECT_FORM_FAMILY")), qPrintable(family));
+}
+
+// Every face Qt can draw with comes from a listed file, and every listed file is there: a face the
+// machine has beside them would decide the captions' widths unseen.
+void TestCaptionsFit::onlyTheListedFilesAreSeen()
+{
+    QStringList listed;
+    QStringList families;
+    for (const QString& file : listedFontFiles()) {
+        const QRawFont face(file, 12);
+        QVERIFY2(face.isValid(), qPrintable(file));
+        listed << face.familyName() + QLatin1String(": ") + face.styleName();
+        families << face.familyName();
+    }
+    QStringList seen;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!families.contains(withoutFoundry(family))) {
+            // Qt's generic names (Sans Serif, Monospace) stand for a listed face, not one of their
+            // own.
+            const QString drawnWith = QFontInfo(QFont(family)).family();
+            QVERIFY2(families.contains(withoutFoundry(drawnWith)),
+                     qPrintable(family + QLatin1String(", drawn with ") + drawnWith));
+            continue;
+        }
+        for (const QString& style : QFontDatabase::styles(family))
+            seen << withoutFoundry(family) + QLatin1String(": ") + style;
+    }
+    listed.sort();
+    seen.sort();
+    seen.removeDuplicates();
+    QCOMPARE(seen, listed);
 }
 
 void TestCaptionsFit::mainWindow()
@@ -230,11 +277,13 @@ QString acceptedGlobs(const QStringList& files)
 }
 
 // fontconfig reads its configuration when the application starts: the font files this run may
-// see are set before that, in a configuration of its own with its own cache.
+// see are set before that, in a configuration of its own with its own cache. Every glob is a whole
+// path: fontconfig 2.15 takes one that does not start with a slash as relative to the working
+// folder, so a bare "*" would reject nothing outside it.
 int main(int argc, char** argv)
 {
     QTemporaryDir fontConfig;
-    const QStringList files = qEnvironmentVariable("CAPTION_FONT_FILES").split(u':');
+    const QStringList files = listedFontFiles();
     for (const QString& file : files) {
         if (!QFile::exists(file)) {
             fprintf(stderr, "missing font file %s (scripts/packages/test.txt installs it)\n",
@@ -246,13 +295,14 @@ int main(int argc, char** argv)
     QFile conf(fontConfig.filePath(QStringLiteral("fonts.conf")));
     if (!conf.open(QIODevice::WriteOnly))
         return 1;
-    conf.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
-                              "<fontconfig><cachedir>%1</cachedir>"
-                              "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
-                              "<selectfont><acceptfont>%2</acceptfont>"
-                              "<rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>\n")
-                   .arg(fontConfig.filePath(QStringLiteral("cache")), accepted)
-                   .toUtf8());
+    conf.write(
+        QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                       "<fontconfig><cachedir>%1</cachedir>"
+                       "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                       "<selectfont><acceptfont>%2</acceptfont>"
+                       "<rejectfont><glob>/*</glob></rejectfont></selectfont></fontconfig>\n")
+            .arg(fontConfig.filePath(QStringLiteral("cache")), accepted)
+            .toUtf8());
     conf.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
     QApplication app(argc, argv);

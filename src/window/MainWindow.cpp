@@ -22,6 +22,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 QString resolutionWarning(const QSize& screen)
 {
     return QStringLiteral("Attenction: you resolution is %1x%2. It is raccomended unless 800x600")
@@ -160,15 +164,14 @@ void MainWindow::showModelState()
 
 namespace {
 
-// What the class shown holds, the skill names shared by all classes left out.
-Bytes shownValues(const ClassEditor& editor)
+// What the class shown holds: its fields and its sheet's values, the shared skill names left out.
+using ShownValues = std::pair<GeneralFields, std::vector<std::tuple<bool, Bytes, bool, Bytes>>>;
+
+ShownValues shownValues(const ClassEditor& editor)
 {
-    Bytes values;
-    for (const Bytes& field : editor.fields())
-        values += field + '\n';
+    ShownValues values{editor.fields(), {}};
     for (const SheetRow& row : editor.sheet())
-        values += Bytes(row.iniChecked ? "1" : "0") + row.iniText + '\n' +
-                  (row.maxChecked ? "1" : "0") + row.maxText + '\n';
+        values.second.emplace_back(row.iniChecked, row.iniText, row.maxChecked, row.maxText);
     return values;
 }
 
@@ -177,11 +180,12 @@ Bytes shownValues(const ClassEditor& editor)
 void MainWindow::runCommand(ClassEditor::Command command)
 {
     QuietAccessibility quiet(this, classBox_->comboBox());
-    const Bytes valuesBefore = shownValues(editor_);
-    editor_.run(command);
     // The same class read again from its files (a reload, another folder) is heard as a class
     // change too; a class picked in the box has been heard already, from the box.
-    if (command != &ClassEditor::loadSelectedClass && shownValues(editor_) != valuesBefore)
+    const bool picked = command == &ClassEditor::loadSelectedClass;
+    const ShownValues before = picked ? ShownValues() : shownValues(editor_);
+    editor_.run(command);
+    if (!picked && shownValues(editor_) != before)
         quiet.announceAlways();
     ui_.commandEnded();
     showModelState();

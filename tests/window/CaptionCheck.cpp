@@ -1,5 +1,6 @@
 #include "CaptionCheck.h"
 
+#include "dialogs/CaptionFit.h"
 #include "editor/PreviewPane.h"
 #include "window/GlyphAboveButton.h"
 
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace {
 
@@ -28,25 +27,6 @@ QString textOf(const QWidget& control)
 qreal textWidth(const QWidget& control, const QString& text)
 {
     return QFontMetricsF(control.font()).size(Qt::TextShowMnemonic, text).width();
-}
-
-// Where a push button draws its caption: the style's contents, less the picture and the gap
-// the style leaves after it.
-qreal buttonRoom(const QPushButton& button)
-{
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    option.icon = button.icon();
-    option.iconSize = button.iconSize();
-    if (button.autoDefault())
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    if (button.isDefault())
-        option.features |= QStyleOptionButton::DefaultButton;
-    const QRect contents =
-        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    const int glyph = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
-    return contents.width() - glyph;
 }
 
 QImage drawn(QWidget& control)
@@ -149,7 +129,7 @@ void CaptionCheck::checkWidth(QWidget& control)
         room = label->contentsRect().width();
     auto* button = qobject_cast<QPushButton*>(&control);
     if (button && !qobject_cast<GlyphAboveButton*>(button)) // that one wraps its caption
-        room = buttonRoom(*button);
+        room = roomInside(*button).width; // the style's contents, less the picture
     const qreal width = textWidth(control, text);
     if (room >= 0 && width > room)
         faults_ << QStringLiteral("%1 is %2 px wide in %3")
